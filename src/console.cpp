@@ -1,0 +1,20 @@
+#include "console.h"
+
+#include "escape_sequences.h"
+#include "output.h"
+#include "terminal.h"
+
+void clear_screen(Output& out, bool output_is_terminal)
+{
+    out.write(output_is_terminal ? esc::clear_screen : esc::form_feed);
+}
+
+void pause_for_key(Output& out, int input_fd, bool input_is_terminal)
+{
+    out.write("Premi un tasto per continuare . . . ");
+    if (input_is_terminal) {
+        out.flush();
+        wait_for_key(input_fd);
+    }
+    out.write("\n");
+}

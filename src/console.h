@@ -1,0 +1,13 @@
+// The two console commands: clearing the screen and pausing for a key.
+#pragma once
+
+class Output;
+
+// Starts a new screen: on a terminal, erases it and its scrollback and puts
+// the cursor home; elsewhere writes a form feed.
+void clear_screen(Output& out, bool output_is_terminal);
+
+// Shows the pause prompt and, when the input is a terminal, waits for one
+// key press there. Input that is not a terminal is left untouched, so that a
+// script drives the whole dialogue.
+void pause_for_key(Output& out, int input_fd, bool input_is_terminal);

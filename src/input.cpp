@@ -1,0 +1,68 @@
+#include "input.h"
+
+#include "output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
+
+Input::Input(std::string_view text) : next_(text.data()), last_(text.data() + text.size()) {}
+
+bool Input::fill()
+{
+    if (ended_ || fd_ < 0) {
+        ended_ = true;
+        return false;
+    }
+    if (before_wait_)
+        before_wait_->flush();
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer_, capacity);
+        if (n > 0) {
+            next_ = buffer_;
+            last_ = buffer_ + n;
+            return true;
+        }
+        if (n == 0) {
+            ended_ = true;
+            return false;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd p{fd_, POLLIN, 0};
+            ::poll(&p, 1, -1);
+            continue;
+        }
+        std::fprintf(stderr, "complessi: impossibile leggere dall'input standard: %s\n",
+                     std::strerror(errno));
+        std::_Exit(1);
+    }
+}
+
+bool skip_white_space(Input& in)
+{
+    for (;;) {
+        switch (in.peek()) {
+        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+            in.take();
+            break;
+        case Input::end:
+            return false;
+        default:
+            return true;
+        }
+    }
+}
+
+void discard_line(Input& in)
+{
+    for (int c = in.peek(); c != Input::end; c = in.peek()) {
+        in.take();
+        if (c == '\n')
+            return;
+    }
+}

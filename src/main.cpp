@@ -1,0 +1,196 @@
+// complessi: a console calculator for complex numbers.
+//
+// The user picks an operation from the menu, types the real and imaginary
+// parts of Z1 and Z2, and reads the result line; E ends the program. The
+// dialogue goes through one input stream and one output stream, so a script
+// can drive it through pipes just as a user drives it at a terminal.
+
+#include "arithmetic.h"
+#include "choice_read.h"
+#include "console.h"
+#include "input.h"
+#include "number_read.h"
+#include "number_text.h"
+#include "output.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+Output out{STDOUT_FILENO};
+Input in{STDIN_FILENO, out};
+bool output_is_terminal = false;
+bool input_is_terminal = false;
+
+} // namespace
+
+// The choice of the last menu, folded to upper case.
+unsigned char scelta = 0;
+// The operands Z1 = a1 + b1 i and Z2 = a2 + b2 i.
+float a1 = 0, b1 = 0, a2 = 0, b2 = 0;
+// The real part of each operation's result; i is the imaginary part of the
+// last one.
+float piu = 0, meno = 0, per = 0, quoz = 0, i = 0;
+
+namespace {
+
+void pulisci() { clear_screen(out, output_is_terminal); }
+
+void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal); }
+
+[[noreturn]] void termina()
+{
+    out.flush();
+    std::exit(0);
+}
+
+// The input ended while the program was waiting for a choice or a number.
+[[noreturn]] void fine_input()
+{
+    out.write("\n");
+    termina();
+}
+
+void scrivi_numero(float valore)
+{
+    out.write(number_text(valore, exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS"))).view());
+}
+
+// Writes the prompt and reads a number into `valore`. A text that is not a
+// number is answered with a hint, the rest of its line is dropped, and the
+// same value is asked for again.
+void leggi(float& valore, std::string_view domanda)
+{
+    for (;;) {
+        out.write(domanda);
+        if (std::optional<float> letto = read_number(in)) {
+            valore = *letto;
+            return;
+        }
+        if (in.ended())
+            fine_input();
+        out.write("\n   Valore non valido: scrivi un numero, con il punto per i decimali (es. -2.5).\n");
+        discard_line(in);
+    }
+}
+
+void risultato(std::string_view intestazione, float reale)
+{
+    out.write(intestazione);
+    scrivi_numero(reale);
+    out.write(" ");
+    if (i >= 0)
+        out.write("+");
+    scrivi_numero(i);
+    out.write("i\n\n");
+    pausa();
+}
+
+} // namespace
+
+void menu()
+{
+    pulisci();
+    out.write("\n\t\tOperazioni con i numeri complessi.\n\n\n");
+    out.write("\t\t    Menu' principale : \n\n\n\n");
+    out.write("\t - S - Somma di due numeri complessi\n\n");
+    out.write("\t - P - Prodotto di due numeri complessi\n\n");
+    out.write("\t - M - Sottrazione di due numeri complessi\n\n");
+    out.write("\t - Q - Quoziente\n\n");
+    out.write("\t - E - Esci\n\n\n\n");
+    out.write("\t Digita la lettera corrispondente alla scelta e premi invio...");
+    int letto = read_choice(in);
+    if (letto == Input::end)
+        fine_input();
+    scelta = static_cast<unsigned char>(letto);
+    scelta = static_cast<unsigned char>(std::toupper(scelta));
+}
+
+void dati()
+{
+    out.write("\n\tInserisci i dati dei numeri complessi seguendo il modello\n\n\t\t\t\tZ = a + bi\n\n");
+    out.write("\n      inserisci i dati del primo numero Z1\n\n");
+    leggi(a1, "   valore di a1 = ");
+    leggi(b1, "\n   valore di b1 = ");
+    out.write("\n\n      inserisci i dati del secondo numero Z2\n\n");
+    leggi(a2, "  valore di a2 = ");
+    leggi(b2, "\n  valore di b2 = ");
+}
+
+void somma()
+{
+    Complex z = add(a1, b1, a2, b2);
+    piu = z.real;
+    i = z.imag;
+    risultato("\n\nLa somma tra Z1 e Z2 e' = ", piu);
+}
+
+void sottrazione()
+{
+    Complex z = subtract(a1, b1, a2, b2);
+    meno = z.real;
+    i = z.imag;
+    risultato("\n\nLa sottrazione tra Z1 e Z2 e' = ", meno);
+}
+
+void prodotto()
+{
+    Complex z = multiply(a1, b1, a2, b2);
+    per = z.real;
+    i = z.imag;
+    risultato("\n\nIl prodotto tra Z1 e Z2 e' = ", per);
+}
+
+void quoziente()
+{
+    Complex z = divide(a1, b1, a2, b2);
+    quoz = z.real;
+    i = z.imag;
+    risultato("\n\nIl quoziente tra Z1 e Z2 e' = ", quoz);
+}
+
+void uscita()
+{
+    pulisci();
+    out.write("\n\n\tFine del programma\n\n\n\n");
+    out.write("\n\n\n\tGrazie per aver usato la calcolatrice dei numeri complessi.\n\n\n\n\n");
+    pausa();
+}
+
+namespace {
+
+void operazione(std::string_view titolo, void (*calcola)())
+{
+    pulisci();
+    out.write(titolo);
+    dati();
+    calcola();
+}
+
+} // namespace
+
+int main()
+{
+    output_is_terminal = isatty(STDOUT_FILENO);
+    input_is_terminal = isatty(STDIN_FILENO);
+    for (;;) {
+        menu();
+        switch (scelta) {
+        case 'S': operazione("\n\t\t\tSomma tra numeri complessi\n\n", somma); break;
+        case 'P': operazione("\n\t\t\tProdotto tra numeri complessi\n\n", prodotto); break;
+        case 'M': operazione("\n\t\t\tSottrazione tra numeri complessi\n\n", sottrazione); break;
+        case 'Q': operazione("\n\t\t\tQuoziente tra numeri complessi\n\n", quoziente); break;
+        case 'E':
+            uscita();
+            termina();
+        default:
+            pulisci();
+            out.write("\n\n Scelta non consentita.\n\n");
+            pausa();
+        }
+    }
+}

@@ -1,0 +1,24 @@
+// Reading a number typed by the user.
+//
+// After white space, the text of the number is collected character by
+// character, taking each one that fits and stopping at the first that does
+// not, which stays in the input:
+//   an optional "+" or "-" first; digits with at most one "."; once there is
+//   a digit, one "e" or "E", the "+" or "-" right after it, and its digits.
+// The text is converted to the nearest double (an exponent marker with no
+// digits after it counts for nothing), then rounded to the nearest float.
+// The read fails when no digit was collected or when the value is too large
+// for a double; what was collected is taken all the same.
+//
+// Only the leading digits, whether any later digit is non-zero, and the
+// exponent decide the value, so the text is never held whole: an endless
+// line of digits takes constant memory.
+#pragma once
+
+#include <optional>
+
+class Input;
+
+// The number, or nothing when the read failed or the input ended before any
+// text; `in.ended()` tells the two apart.
+std::optional<float> read_number(Input& in);

@@ -1,0 +1,25 @@
+// Writing a number: the general floating conversion with six significant
+// digits, as printf's "%g" writes it, but with the exponent padded to at
+// least three digits (1e+006), or to two when asked (1e+06).
+//
+// The digits are the exact binary value correctly rounded, ties to even;
+// trailing zeros and a bare decimal point are dropped; fixed notation from
+// 1e-4 up to below 1e6 after rounding, exponent notation otherwise. Negative
+// zero is "-0", infinities "inf" and "-inf", a NaN "nan" whatever its sign.
+// Nothing outside (locale, rounding mode) changes the text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// How many exponent digits numbers get, from the PRINTF_EXPONENT_DIGITS
+// setting (null when unset): two when it starts with 0, 1 or 2, else three.
+int exponent_digits(const char* setting);
+
+struct NumberText {
+    char chars[32];
+    std::size_t size;
+    std::string_view view() const { return {chars, size}; }
+};
+
+NumberText number_text(float value, int exponent_digits);

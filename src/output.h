@@ -1,0 +1,29 @@
+// Buffered writing to a file descriptor.
+//
+// Texts gather in a fixed buffer and reach the descriptor in one write when
+// the program is about to wait, when the buffer is full, or at exit: a long
+// scripted session costs one system call per buffer, not one per text, and
+// memory does not grow with the session.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class Output {
+public:
+    explicit Output(int fd) : fd_(fd) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void write(std::string_view text);
+    // Sends everything pending. When the descriptor can't take it, says so
+    // once on standard error and ends the program with status 1; a reader
+    // that went away ends it quietly.
+    void flush();
+
+private:
+    static constexpr std::size_t capacity = 64 * 1024;
+    int fd_;
+    std::size_t size_ = 0;
+    char buffer_[capacity];
+};
