@@ -1,0 +1,205 @@
+// Reading a number: what is taken, where it stops, and how the text becomes
+// a float (nearest double, then nearest float).
+
+#include "input.h"
+#include "number_read.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+struct Case {
+    std::string input;
+    std::optional<float> value;  // nothing: the read fails
+    std::string rest;            // what stays in the input
+};
+
+void check(const Case& c)
+{
+    Input in{c.input};
+    std::optional<float> got = read_number(in);
+    SCOPED_TRACE("input \"" + c.input.substr(0, 80) + "\"");
+    ASSERT_EQ(got.has_value(), c.value.has_value());
+    if (got) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*got), std::bit_cast<std::uint32_t>(*c.value))
+            << std::hexfloat << "expected " << *c.value << ", got " << *got;
+    }
+    EXPECT_EQ(in.pending(), c.rest);
+}
+
+TEST(NumberRead, AcceptedShapes)
+{
+    const Case cases[] = {
+        {"1", 1.0f, ""},
+        {"-2.5", -2.5f, ""},
+        {"+4", 4.0f, ""},
+        {"1e3", 1000.0f, ""},
+        {"1E-2", static_cast<float>(0.01), ""},
+        {".5", 0.5f, ""},
+        {"5.", 5.0f, ""},
+        {"-.5", -0.5f, ""},
+        {"007", 7.0f, ""},
+        {"0.000", 0.0f, ""},
+        {"-0", -0.0f, ""},
+        {"1e+2", 100.0f, ""},
+        {"1.5e-0", 1.5f, ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, SkipsWhiteSpaceAndEmptyLinesFirst)
+{
+    const Case cases[] = {
+        {" \t\n\v\f\r\n\n7\n", 7.0f, "\n"},
+        {"\n\n\n  -1 2", -1.0f, " 2"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, StopsAtTheFirstCharacterThatDoesNotFit)
+{
+    const Case cases[] = {
+        {"1 2 3 4", 1.0f, " 2 3 4"},
+        {"1-2", 1.0f, "-2"},
+        {"3+4i", 3.0f, "+4i"},
+        {"1,5", 1.0f, ",5"},
+        {"0x10", 0.0f, "x10"},
+        {"1.2.3", static_cast<float>(1.2), ".3"},
+        {".3", static_cast<float>(0.3), ""},
+        {"1e5e3", 1e5f, "e3"},
+        {"1e+-3", 1.0f, "-3"},
+        {"1e.5", 1.0f, ".5"},
+        {"1e2.5", 100.0f, ".5"},
+        {"2inf", 2.0f, "inf"},
+        {"12\n", 12.0f, "\n"},
+        {"1..2", 1.0f, ".2"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, AnExponentMarkerWithoutDigitsIsTakenAndCountsForNothing)
+{
+    const Case cases[] = {
+        {"1e", 1.0f, ""},
+        {"1e+", 1.0f, ""},
+        {"1E-x", 1.0f, "x"},
+        {"2.5e ", 2.5f, " "},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, FailsWithoutADigit)
+{
+    const Case cases[] = {
+        {"abc", std::nullopt, "abc"},
+        {"inf", std::nullopt, "inf"},
+        {"nan", std::nullopt, "nan"},
+        {"-", std::nullopt, ""},
+        {".", std::nullopt, ""},
+        {"-.", std::nullopt, ""},
+        {"-x", std::nullopt, "x"},
+        {"++1", std::nullopt, "+1"},
+        {"+.e5", std::nullopt, "e5"},
+        {"e5", std::nullopt, "e5"},
+        {"", std::nullopt, ""},
+        {" \n ", std::nullopt, ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, EndOfInputWhileCollectingKeepsTheNumberAndEndsTheStream)
+{
+    Input in{"42"};
+    EXPECT_EQ(read_number(in), 42.0f);
+    EXPECT_TRUE(in.ended());
+    EXPECT_EQ(read_number(in), std::nullopt);
+}
+
+TEST(NumberRead, AFailureBeforeTheEndLeavesTheStreamGoing)
+{
+    Input in{"x 5"};
+    EXPECT_EQ(read_number(in), std::nullopt);
+    EXPECT_FALSE(in.ended());
+}
+
+TEST(NumberRead, RoundsToTheNearestDoubleThenToTheNearestFloat)
+{
+    const Case cases[] = {
+        // 1 + 2^-24, halfway between two floats: to the even one, 1.
+        {"1.000000059604644775390625", 1.0f, ""},
+        // Just above that halfway point, but nearer to it than half a double
+        // step: the double is the halfway point itself, and the float is 1.
+        // (Rounding the decimal straight to float would give 1 + 2^-23.)
+        {"1.0000000596046447755", 1.0f, ""},
+        // 1 + 2^-24 + 2^-52 is a double above the halfway point.
+        {"1.0000000596046449976", from_bits(0x3F800001), ""},
+        {"3.4e38", from_bits(0x7F7FC99E), ""},
+        {"3.4028235e38", std::numeric_limits<float>::max(), ""},
+        {"3.40282357e38", inf, ""},     // the double is above the float range
+        {"-1e39", -inf, ""},
+        {"1e-46", 0.0f, ""},
+        {"-1e-46", -0.0f, ""},
+        {"1.4e-45", from_bits(0x00000001), ""},
+        {"1e-40", from_bits(0x000116C2), ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, OnlyValuesTooLargeForADoubleAreOutOfRange)
+{
+    const Case cases[] = {
+        {"1e309", std::nullopt, ""},
+        {"-1e309", std::nullopt, ""},
+        {"1.7976931348623159e308", std::nullopt, ""},
+        {"1.7976931348623157e308", inf, ""},
+        {"1e308", inf, ""},
+        {"1e-400", 0.0f, ""},
+        {"-1e-400", -0.0f, ""},
+        {"4.9e-324", 0.0f, ""},  // the smallest double, far below the float range
+        {"1e99999999999999999999999999", std::nullopt, ""},
+        {"1e-99999999999999999999999999", 0.0f, ""},
+        {"0e99999999999999999999999999", 0.0f, ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+TEST(NumberRead, LongTextsKeepTheirExactValue)
+{
+    const std::string zeros(5000, '0');
+    const Case cases[] = {
+        {std::string{"1"} + zeros + "e-5000", 1.0f, ""},
+        {std::string{"0."} + zeros + "25e5001", 2.5f, ""},
+        {zeros + "3", 3.0f, ""},
+        {std::string{"1"} + zeros, std::nullopt, ""},
+        {std::string{"1"} + zeros.substr(0, 300), inf, ""},
+        // 1 + 2^-24 + 2^-53: halfway between two doubles, to the even one,
+        // 1 + 2^-24, itself a tie for float that goes to 1.
+        {std::string{"1.00000005960464488641292746251565404236316680908203125"} + zeros, 1.0f, ""},
+        // The same with a non-zero digit thousands of places on: above the
+        // halfway point, so the double is 1 + 2^-24 + 2^-52 and the float
+        // 1 + 2^-23.
+        {std::string{"1.00000005960464488641292746251565404236316680908203125"} + zeros + "1",
+         from_bits(0x3F800001), ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+} // namespace
