@@ -1,0 +1,54 @@
+// Runs the built program on each transcript case and compares its whole
+// output, byte for byte.
+
+#include "run_program.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+std::vector<TranscriptCase> all_cases()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TRANSCRIPT_DIR))
+        if (entry.path().extension() == ".txt")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return read_transcripts(files);
+}
+
+} // namespace
+
+// Names the case in gtest's messages instead of dumping its bytes.
+void PrintTo(const TranscriptCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
+
+namespace {
+
+class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(Transcript, WholeOutputMatches)
+{
+    const TranscriptCase& c = GetParam();
+    SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.name);
+    ProgramRun run = run_program(COMPLESSI_BINARY, c.args, c.environment, c.input);
+    EXPECT_TRUE(run.out == c.output) << describe_difference(c.output, run.out);
+    EXPECT_TRUE(run.err == c.err) << "standard error:\n" << describe_difference(c.err, run.err);
+    EXPECT_EQ(run.status, c.status);
+}
+
+std::string test_name(const ::testing::TestParamInfo<TranscriptCase>& info)
+{
+    std::string name;
+    for (char ch : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Transcript, ::testing::ValuesIn(all_cases()), test_name);
+
+} // namespace
