@@ -1,0 +1,215 @@
+#include "pty_session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+void write_all(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw std::runtime_error("write to the terminal failed");
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool readable(int fd, std::chrono::milliseconds timeout)
+{
+    pollfd p{fd, POLLIN, 0};
+    int r;
+    do
+        r = poll(&p, 1, static_cast<int>(timeout.count()));
+    while (r < 0 && errno == EINTR);
+    return r > 0;
+}
+
+// The job-control parent: a session leader that owns the terminal and runs
+// the program in a process group of its own, like a shell.
+[[noreturn]] void job_control(int slave, const std::string& program, int events, int commands)
+{
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    signal(SIGTTOU, SIG_IGN);
+    pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(slave, getpid());
+        signal(SIGTTOU, SIG_DFL);
+        rlimit no_core{0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        dup2(slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        char term[] = "TERM=xterm";
+        char* envp[] = {term, nullptr};
+        execve(program.c_str(), argv, envp);
+        _exit(127);
+    }
+    setpgid(child, child);
+    tcsetpgrp(slave, child);
+    std::string pid_line = "pid " + std::to_string(child) + "\n";
+    write_all(events, pid_line);
+    for (;;) {
+        int status = 0;
+        if (waitpid(child, &status, WUNTRACED) < 0) {
+            if (errno == EINTR)
+                continue;
+            _exit(1);
+        }
+        if (WIFSTOPPED(status)) {
+            tcsetpgrp(slave, getpgrp());
+            write_all(events, "stopped\n");
+            char command;
+            if (read(commands, &command, 1) != 1)
+                _exit(1);
+            tcsetpgrp(slave, child);
+            kill(child, SIGCONT);
+            continue;
+        }
+        std::string line = WIFEXITED(status) ? "exited " + std::to_string(WEXITSTATUS(status))
+                                             : "signaled " + std::to_string(WTERMSIG(status));
+        write_all(events, line + "\n");
+        _exit(0);
+    }
+}
+
+std::string read_line(int fd, std::chrono::milliseconds timeout)
+{
+    std::string line;
+    char c;
+    while (readable(fd, timeout) && read(fd, &c, 1) == 1) {
+        if (c == '\n')
+            return line;
+        line += c;
+    }
+    return {};
+}
+
+} // namespace
+
+PtySession::PtySession(const std::string& program)
+{
+    termios initial{};
+    initial.c_iflag = ICRNL | IXON | IUTF8;
+    initial.c_oflag = OPOST | ONLCR;
+    initial.c_cflag = CS8 | CREAD;
+    initial.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE | IEXTEN;
+    initial.c_cc[VINTR] = 0x03;
+    initial.c_cc[VQUIT] = 0x1c;
+    initial.c_cc[VERASE] = 0x7f;
+    initial.c_cc[VKILL] = 0x15;
+    initial.c_cc[VEOF] = 0x04;
+    initial.c_cc[VSUSP] = 0x1a;
+    initial.c_cc[VMIN] = 1;
+    cfsetispeed(&initial, B38400);
+    cfsetospeed(&initial, B38400);
+    winsize size{24, 80, 0, 0};
+    if (openpty(&master_, &slave_, nullptr, &initial, &size) != 0)
+        throw std::runtime_error("openpty failed");
+    int events[2], commands[2];
+    if (pipe(events) != 0 || pipe(commands) != 0)
+        throw std::runtime_error("pipe failed");
+    parent_ = fork();
+    if (parent_ == 0) {
+        close(master_);
+        close(events[0]);
+        close(commands[1]);
+        job_control(slave_, program, events[1], commands[0]);
+    }
+    close(events[1]);
+    close(commands[0]);
+    events_ = events[0];
+    commands_ = commands[1];
+    std::string line = read_line(events_, std::chrono::seconds(20));
+    if (line.rfind("pid ", 0) != 0)
+        throw std::runtime_error("the program did not start");
+    pid_ = std::stoi(line.substr(4));
+}
+
+PtySession::~PtySession()
+{
+    if (!ended_) {
+        kill(pid_, SIGKILL);
+        kill(pid_, SIGCONT);
+    }
+    if (commands_ >= 0)
+        close(commands_);
+    waitpid(parent_, nullptr, 0);
+    close(events_);
+    close(master_);
+    close(slave_);
+}
+
+void PtySession::type(const std::string& bytes) { write_all(master_, bytes); }
+
+bool PtySession::read_until(const std::string& text, std::chrono::milliseconds timeout)
+{
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        std::size_t found = pending_.find(text);
+        if (found != std::string::npos) {
+            screen_ = pending_.substr(0, found + text.size());
+            pending_.erase(0, found + text.size());
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !readable(master_, left)) {
+            screen_ = pending_;
+            return false;
+        }
+        char buffer[4096];
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) {
+            screen_ = pending_;
+            return false;
+        }
+        pending_.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool PtySession::quiet_for(std::chrono::milliseconds period)
+{
+    if (!pending_.empty())
+        return false;
+    return !readable(master_, period);
+}
+
+termios PtySession::settings() const
+{
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+}
+
+std::string PtySession::next_event(std::chrono::milliseconds timeout)
+{
+    std::string event = read_line(events_, timeout);
+    if (event.rfind("exited ", 0) == 0 || event.rfind("signaled ", 0) == 0)
+        ended_ = true;
+    return event;
+}
+
+void PtySession::resume() { write_all(commands_, "c"); }
+
+bool same_settings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}

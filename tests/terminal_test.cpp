@@ -1,0 +1,144 @@
+// The program at a real terminal: the screen is cleared, the pause waits
+// for exactly one key without echoing it, and the terminal settings are
+// given back as they were found, however the pause ends.
+
+#include "pty_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string menu_prompt = "premi invio...";
+const std::string pause_prompt = "Premi un tasto per continuare . . . ";
+
+int count(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class Terminal : public ::testing::Test {
+protected:
+    PtySession session{COMPLESSI_BINARY};
+    termios found = session.settings();
+
+    // From the menu to the pause after an invalid choice.
+    void reach_pause()
+    {
+        ASSERT_TRUE(session.read_until(menu_prompt)) << session.screen();
+        pause_from_menu();
+    }
+
+    void pause_from_menu()
+    {
+        session.type("x\r");
+        ASSERT_TRUE(session.read_until(pause_prompt)) << session.screen();
+    }
+
+    void expect_settings_as_found()
+    {
+        EXPECT_TRUE(same_settings(session.settings(), found));
+    }
+};
+
+TEST_F(Terminal, ClearsTheScreenBeforeTheMenu)
+{
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    EXPECT_EQ(session.screen().substr(0, clear.size()), clear);
+    EXPECT_EQ(count(session.screen(), "\f"), 0);
+}
+
+TEST_F(Terminal, PauseWaitsForOneKeyWithoutEchoAndGivesTheTerminalBack)
+{
+    reach_pause();
+    termios waiting = session.settings();
+    EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(waiting.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
+    EXPECT_TRUE(session.quiet_for(300ms)) << "the pause did not wait";
+
+    session.type("k");
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    // Only the line break after the prompt, then the next screen: no echo.
+    EXPECT_EQ(session.screen().substr(0, 2 + clear.size()), "\r\n" + clear);
+    expect_settings_as_found();
+}
+
+TEST_F(Terminal, ExitLeavesTheTerminalAsItWasFound)
+{
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("e\r");
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    EXPECT_NE(session.screen().find("Fine del programma"), std::string::npos);
+    session.type(" ");
+    EXPECT_EQ(session.next_event(), "exited 0");
+    expect_settings_as_found();
+}
+
+// Keys that send several bytes are one press: none of their bytes may reach
+// the menu, where they would be read as a choice.
+TEST_F(Terminal, AMultiByteKeyAtThePauseIsOnePress)
+{
+    const std::string keys[] = {"\x1b[A", "\x1bOP", "\x1b[15~", "\xc3\xa8"};
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    for (const std::string& key : keys) {
+        pause_from_menu();
+        session.type(key);
+        ASSERT_TRUE(session.read_until(menu_prompt));
+    }
+    session.type("e\r");
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    EXPECT_NE(session.screen().find("Fine del programma"), std::string::npos)
+        << "a byte of the key reached the menu";
+    session.type("\r");
+    EXPECT_EQ(session.next_event(), "exited 0");
+    expect_settings_as_found();
+}
+
+TEST_F(Terminal, CtrlCDuringThePauseRestoresTheTerminal)
+{
+    reach_pause();
+    session.type("\x03");
+    EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGINT));
+    expect_settings_as_found();
+}
+
+TEST_F(Terminal, CtrlDOnAnEmptyLineEndsTheProgram)
+{
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("\x04");
+    EXPECT_EQ(session.next_event(), "exited 0");
+    expect_settings_as_found();
+}
+
+TEST_F(Terminal, TypedValuesAreEchoedAndTheResultShown)
+{
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("q\r");
+    ASSERT_TRUE(session.read_until("valore di a1 = "));
+    session.type("1\r");
+    const std::pair<const char*, const char*> answers[] = {
+        {"valore di b1 = ", "2\r"}, {"valore di a2 = ", "3\r"}, {"valore di b2 = ", "4\r"}};
+    for (const auto& [prompt, value] : answers) {
+        ASSERT_TRUE(session.read_until(prompt));
+        session.type(value);
+    }
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    EXPECT_NE(session.screen().find("Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i\r\n"),
+              std::string::npos)
+        << session.screen();
+    EXPECT_EQ(session.screen().substr(0, 3), "4\r\n") << "the value typed is echoed";
+    session.type("x");
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    expect_settings_as_found();
+}
+
+} // namespace
