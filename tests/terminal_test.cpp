@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -31,6 +32,17 @@ protected:
     PtySession session{COMPLESSI_BINARY};
     termios found = session.settings();
 
+    // The prompt is written before the terminal is switched: wait for it.
+    termios settings_while_waiting()
+    {
+        termios now = session.settings();
+        for (int tries = 0; tries < 2000 && (now.c_lflag & ICANON); ++tries) {
+            std::this_thread::sleep_for(10ms);
+            now = session.settings();
+        }
+        return now;
+    }
+
     // From the menu to the pause after an invalid choice.
     void reach_pause()
     {
@@ -42,6 +54,7 @@ protected:
     {
         session.type("x\r");
         ASSERT_TRUE(session.read_until(pause_prompt)) << session.screen();
+        settings_while_waiting();
     }
 
     void expect_settings_as_found()
@@ -60,7 +73,7 @@ TEST_F(Terminal, ClearsTheScreenBeforeTheMenu)
 TEST_F(Terminal, PauseWaitsForOneKeyWithoutEchoAndGivesTheTerminalBack)
 {
     reach_pause();
-    termios waiting = session.settings();
+    termios waiting = settings_while_waiting();
     EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u);
     EXPECT_NE(waiting.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
     EXPECT_TRUE(session.quiet_for(300ms)) << "the pause did not wait";
