@@ -6,14 +6,15 @@ int read_choice(Input& in)
 {
     if (!skip_white_space(in))
         return Input::end;
-    int first = in.peek();
-    in.take();
+    InputCursor at(in);
+    int first = at.peek();
+    at.take();
     if (first >= 0xC0) {
         for (int taken = 0; taken < 3; ++taken) {
-            int c = in.peek();
+            int c = at.peek();
             if (c < 0x80 || c > 0xBF)
                 break;
-            in.take();
+            at.take();
         }
     }
     return first;

@@ -11,11 +11,11 @@
 
 Input::Input(std::string_view text) : next_(text.data()), last_(text.data() + text.size()) {}
 
-bool Input::fill()
+void Input::fill()
 {
     if (ended_ || fd_ < 0) {
         ended_ = true;
-        return false;
+        return;
     }
     if (before_wait_)
         before_wait_->flush();
@@ -24,11 +24,11 @@ bool Input::fill()
         if (n > 0) {
             next_ = buffer_;
             last_ = buffer_ + n;
-            return true;
+            return;
         }
         if (n == 0) {
             ended_ = true;
-            return false;
+            return;
         }
         if (errno == EINTR)
             continue;
@@ -45,10 +45,11 @@ bool Input::fill()
 
 bool skip_white_space(Input& in)
 {
+    InputCursor at(in);
     for (;;) {
-        switch (in.peek()) {
+        switch (at.peek()) {
         case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-            in.take();
+            at.take();
             break;
         case Input::end:
             return false;
@@ -60,8 +61,9 @@ bool skip_white_space(Input& in)
 
 void discard_line(Input& in)
 {
-    for (int c = in.peek(); c != Input::end; c = in.peek()) {
-        in.take();
+    InputCursor at(in);
+    for (int c = at.peek(); c != Input::end; c = at.peek()) {
+        at.take();
         if (c == '\n')
             return;
     }

@@ -1,4 +1,4 @@
-// Buffered reading from a file descriptor, one character at a time.
+// Buffered reading from a file descriptor.
 //
 // Whatever has arrived and no read has taken stays for the next read. Before
 // asking the descriptor for more (which may block until the user types), the
@@ -22,21 +22,29 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    // The next character as an unsigned byte value, without taking it, or `end`.
-    int peek()
+    // What has arrived and is not taken yet.
+    struct Span {
+        const char* next;
+        const char* last;
+    };
+    Span span() const { return {next_, last_}; }
+    // Takes everything before `taken`.
+    void take_to(const char* taken) { next_ = taken; }
+    // Takes everything before `taken`, which is all there was, and waits for
+    // more: what arrived, or an empty span at the end of the input.
+    Span more(const char* taken)
     {
-        if (next_ == last_ && !fill())
-            return end;
-        return static_cast<unsigned char>(*next_);
+        next_ = taken;
+        fill();
+        return span();
     }
-    void take() { ++next_; }
     bool ended() const { return ended_; }
 
     // What has arrived and is not taken yet; for tests.
     std::string_view pending() const { return {next_, static_cast<std::size_t>(last_ - next_)}; }
 
 private:
-    bool fill();
+    void fill();
 
     static constexpr std::size_t capacity = 64 * 1024;
     int fd_ = -1;
@@ -45,6 +53,34 @@ private:
     const char* last_ = buffer_;
     bool ended_ = false;
     char buffer_[capacity];
+};
+
+// Looks at the input one character at a time. Its place is kept here, where
+// the compiler can hold it in a register, rather than in the shared Input;
+// what it took is taken from the Input when it goes out of scope.
+class InputCursor {
+public:
+    explicit InputCursor(Input& in) : in_(in), span_(in.span()) {}
+    ~InputCursor() { in_.take_to(span_.next); }
+    InputCursor(const InputCursor&) = delete;
+    InputCursor& operator=(const InputCursor&) = delete;
+
+    // The next character as an unsigned byte value, without taking it, or
+    // Input::end.
+    int peek()
+    {
+        if (span_.next == span_.last) {
+            span_ = in_.more(span_.next);
+            if (span_.next == span_.last)
+                return Input::end;
+        }
+        return static_cast<unsigned char>(*span_.next);
+    }
+    void take() { ++span_.next; }
+
+private:
+    Input& in_;
+    Input::Span span_;
 };
 
 // Skips blanks, tabs, line feeds, vertical tabs, form feeds and carriage

@@ -15,7 +15,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <unistd.h>
 
@@ -25,6 +24,10 @@ Output out{STDOUT_FILENO};
 Input in{STDIN_FILENO, out};
 bool output_is_terminal = false;
 bool input_is_terminal = false;
+// How many digits exponents get. Only the process itself could change its
+// environment, and it never does: looking the setting up once at start
+// writes every number exactly as looking it up for each one would.
+int exponent_width = 3;
 
 } // namespace
 
@@ -57,7 +60,7 @@ void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal); }
 
 void scrivi_numero(float valore)
 {
-    out.write(number_text(valore, exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS"))).view());
+    out.write(number_text(valore, exponent_width).view());
 }
 
 // Writes the prompt and reads a number into `valore`. A text that is not a
@@ -67,10 +70,8 @@ void leggi(float& valore, std::string_view domanda)
 {
     for (;;) {
         out.write(domanda);
-        if (std::optional<float> letto = read_number(in)) {
-            valore = *letto;
+        if (read_number(in, valore))
             return;
-        }
         if (in.ended())
             fine_input();
         out.write("\n   Valore non valido: scrivi un numero, con il punto per i decimali (es. -2.5).\n");
@@ -95,14 +96,14 @@ void risultato(std::string_view intestazione, float reale)
 void menu()
 {
     pulisci();
-    out.write("\n\t\tOperazioni con i numeri complessi.\n\n\n");
-    out.write("\t\t    Menu' principale : \n\n\n\n");
-    out.write("\t - S - Somma di due numeri complessi\n\n");
-    out.write("\t - P - Prodotto di due numeri complessi\n\n");
-    out.write("\t - M - Sottrazione di due numeri complessi\n\n");
-    out.write("\t - Q - Quoziente\n\n");
-    out.write("\t - E - Esci\n\n\n\n");
-    out.write("\t Digita la lettera corrispondente alla scelta e premi invio...");
+    out.write("\n\t\tOperazioni con i numeri complessi.\n\n\n"
+              "\t\t    Menu' principale : \n\n\n\n"
+              "\t - S - Somma di due numeri complessi\n\n"
+              "\t - P - Prodotto di due numeri complessi\n\n"
+              "\t - M - Sottrazione di due numeri complessi\n\n"
+              "\t - Q - Quoziente\n\n"
+              "\t - E - Esci\n\n\n\n"
+              "\t Digita la lettera corrispondente alla scelta e premi invio...");
     int letto = read_choice(in);
     if (letto == Input::end)
         fine_input();
@@ -112,8 +113,8 @@ void menu()
 
 void dati()
 {
-    out.write("\n\tInserisci i dati dei numeri complessi seguendo il modello\n\n\t\t\t\tZ = a + bi\n\n");
-    out.write("\n      inserisci i dati del primo numero Z1\n\n");
+    out.write("\n\tInserisci i dati dei numeri complessi seguendo il modello\n\n\t\t\t\tZ = a + bi\n\n"
+              "\n      inserisci i dati del primo numero Z1\n\n");
     leggi(a1, "   valore di a1 = ");
     leggi(b1, "\n   valore di b1 = ");
     out.write("\n\n      inserisci i dati del secondo numero Z2\n\n");
@@ -156,8 +157,8 @@ void quoziente()
 void uscita()
 {
     pulisci();
-    out.write("\n\n\tFine del programma\n\n\n\n");
-    out.write("\n\n\n\tGrazie per aver usato la calcolatrice dei numeri complessi.\n\n\n\n\n");
+    out.write("\n\n\tFine del programma\n\n\n\n"
+              "\n\n\n\tGrazie per aver usato la calcolatrice dei numeri complessi.\n\n\n\n\n");
     pausa();
 }
 
@@ -177,6 +178,7 @@ int main()
 {
     output_is_terminal = isatty(STDOUT_FILENO);
     input_is_terminal = isatty(STDIN_FILENO);
+    exponent_width = exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS"));
     for (;;) {
         menu();
         switch (scelta) {

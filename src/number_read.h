@@ -15,10 +15,9 @@
 // line of digits takes constant memory.
 #pragma once
 
-#include <optional>
-
 class Input;
 
-// The number, or nothing when the read failed or the input ended before any
-// text; `in.ended()` tells the two apart.
-std::optional<float> read_number(Input& in);
+// Reads a number into `value`. Returns false, leaving `value` as it was, when
+// the read failed or the input ended before any text; `in.ended()` tells
+// the two apart.
+bool read_number(Input& in, float& value);

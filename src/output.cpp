@@ -39,17 +39,13 @@ void write_all(int fd, const char* data, std::size_t size)
 
 } // namespace
 
-void Output::write(std::string_view text)
+void Output::write_past_end(std::string_view text)
 {
-    if (size_ + text.size() > capacity) {
-        flush();
-        if (text.size() > capacity) {
-            write_all(fd_, text.data(), text.size());
-            return;
-        }
-    }
-    std::memcpy(buffer_ + size_, text.data(), text.size());
-    size_ += text.size();
+    flush();
+    if (text.size() > capacity)
+        write_all(fd_, text.data(), text.size());
+    else
+        write(text);
 }
 
 void Output::flush()

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 class Output {
@@ -15,13 +16,21 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void write(std::string_view text);
+    void write(std::string_view text)
+    {
+        if (text.size() > capacity - size_)
+            return write_past_end(text);
+        std::memcpy(buffer_ + size_, text.data(), text.size());
+        size_ += text.size();
+    }
     // Sends everything pending. When the descriptor can't take it, says so
     // once on standard error and ends the program with status 1; a reader
     // that went away ends it quietly.
     void flush();
 
 private:
+    void write_past_end(std::string_view text);
+
     static constexpr std::size_t capacity = 64 * 1024;
     int fd_;
     std::size_t size_ = 0;

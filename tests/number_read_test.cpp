@@ -14,6 +14,14 @@
 
 namespace {
 
+std::optional<float> read_number(Input& in)
+{
+    float value = 0;
+    if (::read_number(in, value))
+        return value;
+    return std::nullopt;
+}
+
 float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 
 constexpr float inf = std::numeric_limits<float>::infinity();
