@@ -155,3 +155,50 @@ TEST_F(Terminal, TypedValuesAreEchoedAndTheResultShown)
 }
 
 } // namespace
+
+namespace {
+
+// Whatever ends the program during a pause, the terminal is given back
+// first, and the program then ends the way that signal ends a program.
+TEST_F(Terminal, SignalsDuringThePauseRestoreTheTerminalFirst)
+{
+    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+        PtySession other{COMPLESSI_BINARY};
+        termios before = other.settings();
+        ASSERT_TRUE(other.read_until(menu_prompt));
+        other.type("x\r");
+        ASSERT_TRUE(other.read_until(pause_prompt));
+        for (int tries = 0; tries < 2000 && (other.settings().c_lflag & ICANON); ++tries)
+            std::this_thread::sleep_for(10ms);
+        kill(other.pid(), signal);
+        EXPECT_EQ(other.next_event(), "signaled " + std::to_string(signal));
+        EXPECT_TRUE(same_settings(other.settings(), before)) << "signal " << signal;
+    }
+}
+
+TEST_F(Terminal, CtrlBackslashDuringThePauseRestoresTheTerminal)
+{
+    reach_pause();
+    session.type("\x1c");
+    EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGQUIT));
+    expect_settings_as_found();
+}
+
+TEST_F(Terminal, CtrlZDuringThePauseRestoresTheTerminalAndWaitsAgainAfterwards)
+{
+    reach_pause();
+    session.type("\x1a");
+    ASSERT_EQ(session.next_event(), "stopped");
+    expect_settings_as_found();
+
+    session.resume();
+    termios waiting = settings_while_waiting();
+    EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u) << "the pause waits again without echo";
+    EXPECT_TRUE(session.quiet_for(200ms));
+    session.type("k");
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    EXPECT_EQ(session.screen().substr(0, 2 + clear.size()), "\r\n" + clear);
+    expect_settings_as_found();
+}
+
+} // namespace
