@@ -22,7 +22,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 } // namespace
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                const std::vector<std::string>& environment, const std::string& input)
+                       const std::vector<std::string>& environment, const std::string& input,
+                       RunOptions options)
 {
     signal(SIGPIPE, SIG_IGN);  // the program may end before taking all its input
     int in[2], out[2], err[2];
@@ -37,15 +38,33 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
-        signal(SIGPIPE, SIG_DFL);
+        switch (options.destination) {
+        case Destination::pipe:
+            dup2(out[1], STDOUT_FILENO);
+            break;
+        case Destination::full_device:
+            dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
+            break;
+        case Destination::closed:
+            close(STDOUT_FILENO);
+            break;
+        case Destination::closed_pipe:
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            break;
+        }
+        signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    if (options.destination == Destination::closed_pipe) {
+        close(out[0]);  // the reader goes away before the program writes
+        out[0] = -1;
+    }
     fcntl(in[1], F_SETFL, O_NONBLOCK);
 
     ProgramRun run;

@@ -11,5 +11,19 @@ struct ProgramRun {
     int status = -1;  // exit status, or 128 + signal number
 };
 
+// Where the program's standard output goes.
+enum class Destination {
+    pipe,         // collected in ProgramRun::out
+    full_device,  // /dev/full: every write fails with ENOSPC
+    closed,       // no descriptor 1 at all
+    closed_pipe,  // a pipe whose reader is gone
+};
+
+struct RunOptions {
+    Destination destination = Destination::pipe;
+    bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE leaves it
+};
+
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
-                const std::vector<std::string>& environment, const std::string& input);
+                       const std::vector<std::string>& environment, const std::string& input,
+                       RunOptions options = {});
