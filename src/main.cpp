@@ -48,7 +48,7 @@ void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal); }
 [[noreturn]] void termina()
 {
     out.flush();
-    std::exit(0);
+    exit(0);
 }
 
 // The input ended while the program was waiting for a choice or a number.
