@@ -1,0 +1,212 @@
+// The number read against the C library's strtod (then rounded to float) on
+// generated texts of every shape the read accepts, each cut by a character
+// that stops it, or by the end of the input.
+
+#include "input.h"
+#include "number_read.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+namespace {
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+    struct Text {
+        std::string number;  // what the read must take
+        std::string value;   // its numeric part, for strtod ("" if no digit)
+        std::string rest;    // what must stay in the input
+    };
+
+    Text next()
+    {
+        if (chance(10))
+            return near_halfway();
+        std::string sign = pick({"", "", "+", "-"});
+        std::string integer = digits();
+        bool point = chance(2);
+        if (sign.empty() && integer.empty() && !point)
+            sign = "-";  // white space first would be skipped, not stop the text
+        std::string fraction = point ? digits() : "";
+        bool any_digit = !integer.empty() || !fraction.empty();
+        bool marker = any_digit && chance(3);
+        std::string marker_text = marker ? pick({"e", "E"}) : "";
+        std::string exponent_sign = marker ? pick({"", "+", "-"}) : "";
+        std::string exponent = marker ? exponent_digits() : "";
+
+        Text text;
+        text.number = sign + integer + (point ? "." : "") + fraction + marker_text +
+                      exponent_sign + exponent;
+        if (any_digit) {
+            text.value = sign + (integer.empty() ? "0" : integer) + "." + fraction;
+            if (!exponent.empty())
+                text.value += "e" + exponent_sign + exponent;
+        }
+        text.rest = stop(text.number, point, marker, exponent_sign, exponent);
+        return text;
+    }
+
+private:
+    // A value at, just above or just below the exact midpoint between two
+    // doubles: the texts where every digit counts, however far out. The
+    // doubles are taken on either side of a float midpoint, where the double
+    // chosen decides the float, and where rounding to double and then to
+    // float differs from rounding straight to float.
+    Text near_halfway()
+    {
+        float low;
+        do
+            low = std::bit_cast<float>(static_cast<std::uint32_t>(random_()) & 0x7FFFFFFFu);
+        while (!std::isfinite(std::nextafter(low, INFINITY)));
+        double float_midpoint = (static_cast<double>(low) + std::nextafter(low, INFINITY)) / 2;
+        double neighbour = std::nextafter(float_midpoint, chance(2) ? INFINITY : -INFINITY);
+        long double midpoint = (static_cast<long double>(float_midpoint) + neighbour) / 2;
+        // The midpoint has 64 significant bits at most: these digits are exact.
+        char exact[1300];
+        std::snprintf(exact, sizeof exact, "%.1200Le", midpoint);
+        std::string text = exact;
+        std::size_t marker = text.find('e');
+        std::string exponent = text.substr(marker + 1);
+        std::string digits = text.substr(0, marker);
+        digits.erase(digits.find_last_not_of('0') + 1);
+        if (digits.back() == '.')
+            digits += '0';
+        switch (random_() % 3) {
+        case 0:  // exactly halfway
+            break;
+        case 1:  // a hair above, beyond any fixed number of digits
+            digits += std::string(900, '0') + "1";
+            break;
+        default:  // a hair below
+            if (digits.back() != '0') {
+                --digits.back();
+                digits += std::string(900, '9');
+            }
+        }
+        std::string sign = pick({"", "-"});
+        Text result;
+        result.number = sign + digits + "e" + exponent;
+        result.value = result.number;
+        result.rest = stop(result.number, true, true, "", exponent);
+        return result;
+    }
+
+    bool chance(unsigned one_in) { return random_() % one_in == 0; }
+
+    std::string pick(std::initializer_list<const char*> options)
+    {
+        auto k = random_() % options.size();
+        return *(options.begin() + k);
+    }
+
+    std::string digit_run(std::size_t length)
+    {
+        std::string run;
+        for (std::size_t k = 0; k < length; ++k)
+            run += static_cast<char>('0' + random_() % 10);
+        if (!run.empty() && chance(4))
+            run[0] = '0';  // leading zeros
+        return run;
+    }
+
+    std::string digits()
+    {
+        unsigned kind = random_() % 100;
+        if (kind < 20)
+            return "";
+        if (kind < 97)
+            return digit_run(1 + random_() % 20);
+        if (kind < 99)
+            return digit_run(20 + random_() % 400);
+        // Long runs decide the value only through their leading digits and
+        // whether any later one is non-zero.
+        std::string run = digit_run(700 + random_() % 400);
+        for (std::size_t k = 60 + random_() % 700; k < run.size(); ++k)
+            run[k] = '0';
+        if (chance(2))
+            run.back() = '1';
+        return run;
+    }
+
+    std::string exponent_digits()
+    {
+        unsigned kind = random_() % 100;
+        if (kind < 15)
+            return "";
+        if (kind < 95)
+            return digit_run(1 + random_() % 3);
+        return digit_run(4 + random_() % 30);
+    }
+
+    // A character that stops the text where it is, followed by more input;
+    // or nothing: the end of the input.
+    std::string stop(const std::string& number, bool point, bool marker,
+                     const std::string& exponent_sign, const std::string& exponent)
+    {
+        std::string stops = " \n\t\r,xi#;\x80\xC3";
+        if (point || marker)
+            stops += '.';
+        if (marker || number.find_first_of("0123456789") == std::string::npos)
+            stops += "eE";
+        bool sign_would_be_taken = marker && exponent_sign.empty() && exponent.empty();
+        if (!sign_would_be_taken)
+            stops += "+-";
+        if (chance(8))
+            return "";
+        return std::string(1, stops[random_() % stops.size()]) + pick({"", "5", " 7\n", "x"});
+    }
+
+    std::mt19937 random_;
+};
+
+std::string shown(const std::string& text)
+{
+    return text.size() > 60 ? text.substr(0, 30) + "..." + text.substr(text.size() - 20) : text;
+}
+
+TEST(NumberReadDifferential, AgreesWithStrtodOnGeneratedTexts)
+{
+    Generator generate(20261215);
+    int wrong = 0;
+    for (int k = 0; k < 300'000 && wrong < 10; ++k) {
+        Generator::Text text = generate.next();
+        std::string input = text.number + text.rest;
+        Input in{input};
+        float got = 1234.5f;
+        bool read = read_number(in, got);
+
+        bool expect_read = !text.value.empty();
+        float expected = 1234.5f;
+        if (expect_read) {
+            errno = 0;
+            double value = std::strtod(text.value.c_str(), nullptr);
+            if (errno == ERANGE && std::isinf(value))
+                expect_read = false;  // too large for a double
+            else
+                expected = static_cast<float>(value);
+        }
+        bool same = read == expect_read &&
+                    std::bit_cast<std::uint32_t>(got) == std::bit_cast<std::uint32_t>(expected) &&
+                    in.pending() == text.rest;
+        if (!same) {
+            ++wrong;
+            ADD_FAILURE() << "input \"" << shown(input) << "\": expected "
+                          << (expect_read ? "" : "no value, ") << std::hexfloat << expected
+                          << " and \"" << text.rest << "\" left; got "
+                          << (read ? "" : "no value, ") << got << " and \"" << in.pending()
+                          << "\" left";
+        }
+    }
+}
+
+} // namespace
