@@ -113,6 +113,11 @@ TEST(Arithmetic, PartsAreRoundedOnceFromTheExtendedFormat)
         // arithmetic give the even 1 + 2^-22).
         {"quotient with a denominator just above 1", divide, 1, 24, 1, 0x1p-27f,
          0x1.000002p+0f, 24},
+        // The real numerator 1 + 2^-23 + 2^-24 - 2^-56 is just below a float
+        // tie in the extended format; rounded to double it is the tie itself,
+        // which goes to the even 1 + 2^-22. (D = 1 + 2^-66 rounds to 1.)
+        {"quotient whose numerator rounds to a tie in double", divide, 0x1.0001p+9f,
+         0x1.000002p+0f, 0x1.fffep-34f, 1, 0x1.000004p+0f, -0x1.0001p+9f},
         // (1+2^-12)^2 in float loses the 2^-24: (a1 a2 - b1 b2) in float gives
         // 2^-11, extended keeps 2^-11 + 2^-24.
         {"product that single precision gets wrong", multiply, 0x1.001p+0f, 1, 0x1.001p+0f, 1,
