@@ -48,7 +48,7 @@ void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal); }
 [[noreturn]] void termina()
 {
     out.flush();
-    exit(0);
+    exit(0);  // plain exit: the fuzz target redefines it to return to the fuzzer
 }
 
 // The input ended while the program was waiting for a choice or a number.
