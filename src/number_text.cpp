@@ -62,9 +62,11 @@ std::optional<SixDigits> six_digits(std::uint32_t bits)
     else
         den *= powers_of_ten[-scale];
 
-    u128 digits = num / den;
-    u128 rest = num - digits * den;  // of `whole`
+    // Below a million den is a power of two, and a shift divides by it.
+    u128 quotient = scale >= 0 ? num >> (e < 0 ? -e : 0) : num / den;
+    u128 rest = num - quotient * den;  // of `whole`
     u128 whole = den;
+    auto digits = static_cast<std::uint64_t>(quotient);  // below 10^7
     if (digits >= 1'000'000) {       // the exponent was one more
         rest += (digits % 10) * den;
         whole = 10 * den;
