@@ -4,9 +4,9 @@
 
 int read_choice(Input& in)
 {
-    if (!skip_white_space(in))
-        return Input::end;
     InputCursor at(in);
+    if (!skip_white_space(at))
+        return Input::end;
     int first = at.peek();
     at.take();
     if (first >= 0xC0) {

@@ -43,22 +43,6 @@ void Input::fill()
     }
 }
 
-bool skip_white_space(Input& in)
-{
-    InputCursor at(in);
-    for (;;) {
-        switch (at.peek()) {
-        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-            at.take();
-            break;
-        case Input::end:
-            return false;
-        default:
-            return true;
-        }
-    }
-}
-
 void discard_line(Input& in)
 {
     InputCursor at(in);

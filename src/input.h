@@ -85,7 +85,20 @@ private:
 
 // Skips blanks, tabs, line feeds, vertical tabs, form feeds and carriage
 // returns. Returns false when the input ends first.
-bool skip_white_space(Input& in);
+inline bool skip_white_space(InputCursor& at)
+{
+    for (;;) {
+        switch (at.peek()) {
+        case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+            at.take();
+            break;
+        case Input::end:
+            return false;
+        default:
+            return true;
+        }
+    }
+}
 
 // Takes everything up to and including the next line feed, or to the end.
 void discard_line(Input& in);

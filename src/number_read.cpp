@@ -139,12 +139,12 @@ bool to_double(const Collected& n, const LaterDigits& later, double& value)
 
 bool read_number(Input& in, float& value)
 {
-    if (!skip_white_space(in))
-        return false;
     LaterDigits later;
     Collected n;
     {
         InputCursor at(in);
+        if (!skip_white_space(at))
+            return false;
         n = collect(at, later);
     }
     double magnitude;
