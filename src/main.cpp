@@ -122,37 +122,28 @@ void dati()
     leggi(b2, "\n  valore di b2 = ");
 }
 
-void somma()
+namespace {
+
+// Computes one operation on Z1 and Z2, keeps its real part in the
+// operation's own global and its imaginary part in i, and shows the result.
+void calcola(Complex (*formula)(float, float, float, float), float& reale,
+             std::string_view intestazione)
 {
-    Complex z = add(a1, b1, a2, b2);
-    piu = z.real;
+    Complex z = formula(a1, b1, a2, b2);
+    reale = z.real;
     i = z.imag;
-    risultato("\n\nLa somma tra Z1 e Z2 e' = ", piu);
+    risultato(intestazione, reale);
 }
 
-void sottrazione()
-{
-    Complex z = subtract(a1, b1, a2, b2);
-    meno = z.real;
-    i = z.imag;
-    risultato("\n\nLa sottrazione tra Z1 e Z2 e' = ", meno);
-}
+} // namespace
 
-void prodotto()
-{
-    Complex z = multiply(a1, b1, a2, b2);
-    per = z.real;
-    i = z.imag;
-    risultato("\n\nIl prodotto tra Z1 e Z2 e' = ", per);
-}
+void somma() { calcola(add, piu, "\n\nLa somma tra Z1 e Z2 e' = "); }
 
-void quoziente()
-{
-    Complex z = divide(a1, b1, a2, b2);
-    quoz = z.real;
-    i = z.imag;
-    risultato("\n\nIl quoziente tra Z1 e Z2 e' = ", quoz);
-}
+void sottrazione() { calcola(subtract, meno, "\n\nLa sottrazione tra Z1 e Z2 e' = "); }
+
+void prodotto() { calcola(multiply, per, "\n\nIl prodotto tra Z1 e Z2 e' = "); }
+
+void quoziente() { calcola(divide, quoz, "\n\nIl quoziente tra Z1 e Z2 e' = "); }
 
 void uscita()
 {
@@ -164,12 +155,12 @@ void uscita()
 
 namespace {
 
-void operazione(std::string_view titolo, void (*calcola)())
+void operazione(std::string_view titolo, void (*esegui)())
 {
     pulisci();
     out.write(titolo);
     dati();
-    calcola();
+    esegui();
 }
 
 } // namespace
