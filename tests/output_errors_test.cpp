@@ -1,6 +1,7 @@
 // When standard output can't be written, the program stops at once: one
 // line on standard error and status 1; a reader that went away ends it
-// quietly, as it ends any filter.
+// quietly, as it ends any filter. Input that can't be read is not taken for
+// its end either.
 
 #include "run_program.h"
 
@@ -50,6 +51,15 @@ TEST(OutputErrors, AReaderThatWentAwayEndsItQuietlyEvenWithSigpipeIgnored)
 {
     ProgramRun run = run_to(Destination::closed_pipe, true);
     EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(InputErrors, AnInputThatCantBeReadStopsTheProgramWithOneLineAndStatusOne)
+{
+    RunOptions options;
+    options.input_path = "/";  // a directory: read() fails with EISDIR
+    ProgramRun run = run_program(COMPLESSI_BINARY, {}, {}, "", options);
+    EXPECT_EQ(run.err, "complessi: impossibile leggere dall'input standard: Is a directory\n");
     EXPECT_EQ(run.status, 1);
 }
 

@@ -37,7 +37,8 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
 
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
+        dup2(options.input_path ? open(options.input_path, O_RDONLY | O_CLOEXEC) : in[0],
+             STDIN_FILENO);
         dup2(err[1], STDERR_FILENO);
         switch (options.destination) {
         case Destination::pipe:

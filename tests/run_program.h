@@ -22,6 +22,7 @@ enum class Destination {
 struct RunOptions {
     Destination destination = Destination::pipe;
     bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE leaves it
+    const char* input_path = nullptr;  // read this instead of `input`
 };
 
 ProgramRun run_program(const std::string& program, const std::vector<std::string>& args,
