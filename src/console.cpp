@@ -4,9 +4,12 @@
 #include "output.h"
 #include "terminal.h"
 
-void clear_screen(Output& out, bool output_is_terminal)
+void clear_screen(Output& out, bool erase)
 {
-    out.write(output_is_terminal ? esc::clear_screen : esc::form_feed);
+    if (erase)
+        erase_screen(out);
+    else
+        out.write(esc::form_feed);
 }
 
 void pause_for_key(Output& out, int input_fd, bool input_is_terminal)

@@ -3,9 +3,9 @@
 
 class Output;
 
-// Starts a new screen: on a terminal, erases it and its scrollback and puts
-// the cursor home; elsewhere writes a form feed.
-void clear_screen(Output& out, bool output_is_terminal);
+// Starts a new screen: erases the terminal when `erase` is set; otherwise
+// writes a form feed, which marks each screen in a transcript.
+void clear_screen(Output& out, bool erase);
 
 // Shows the pause prompt and, when the input is a terminal, waits for one
 // key press there. Input that is not a terminal is left untouched, so that a

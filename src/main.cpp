@@ -12,6 +12,7 @@
 #include "number_read.h"
 #include "number_text.h"
 #include "output.h"
+#include "terminal.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -22,7 +23,7 @@ namespace {
 
 Output out{STDOUT_FILENO};
 Input in{STDIN_FILENO, out};
-bool output_is_terminal = false;
+bool screens_erased = false;
 bool input_is_terminal = false;
 // How many digits exponents get. Only the process itself could change its
 // environment, and it never does: looking the setting up once at start
@@ -41,7 +42,7 @@ float piu = 0, meno = 0, per = 0, quoz = 0, i = 0;
 
 namespace {
 
-void pulisci() { clear_screen(out, output_is_terminal); }
+void pulisci() { clear_screen(out, screens_erased); }
 
 void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal); }
 
@@ -167,8 +168,8 @@ void operazione(std::string_view titolo, void (*esegui)())
 
 int main()
 {
-    output_is_terminal = isatty(STDOUT_FILENO);
-    input_is_terminal = isatty(STDIN_FILENO);
+    screens_erased = screens_are_erased(STDIN_FILENO, STDOUT_FILENO);
+    input_is_terminal = is_terminal(STDIN_FILENO);
     exponent_width = exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS"));
     for (;;) {
         menu();

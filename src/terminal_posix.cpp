@@ -1,6 +1,8 @@
 #include "terminal.h"
 
+#include "escape_sequences.h"
 #include "key.h"
+#include "output.h"
 
 #include <cerrno>
 #include <csignal>
@@ -125,9 +127,15 @@ struct RestoreOnExit {
 
 } // namespace
 
+bool is_terminal(int fd) { return isatty(fd) == 1; }
+
+bool screens_are_erased(int /*input_fd*/, int output_fd) { return is_terminal(output_fd); }
+
+void erase_screen(Output& out) { out.write(esc::clear_screen); }
+
 void wait_for_key(int fd)
 {
-    if (!isatty(fd))
+    if (!is_terminal(fd))
         return;
     SignalGuard signals;
     RestoreOnExit restore;
