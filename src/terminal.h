@@ -10,7 +10,9 @@ class Output;
 bool is_terminal(int fd);
 
 // Whether each new screen erases the terminal: only in an interactive
-// session, with both standard input and standard output at the terminal.
+// session, with both standard input and standard output at the terminal,
+// and only on a terminal that understands how to erase it. Otherwise each
+// screen starts with a form feed.
 bool screens_are_erased(int input_fd, int output_fd);
 
 // Erases the terminal on standard output and puts the cursor home. Output

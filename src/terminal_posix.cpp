@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <poll.h>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
@@ -129,7 +131,24 @@ struct RestoreOnExit {
 
 bool is_terminal(int fd) { return isatty(fd) == 1; }
 
-bool screens_are_erased(int /*input_fd*/, int output_fd) { return is_terminal(output_fd); }
+namespace {
+
+// Emacs' shell buffer and many IDE consoles say TERM=dumb, or set no TERM at
+// all: they show escape sequences as garbage.
+bool understands_escape_sequences(const char* term)
+{
+    return term != nullptr && *term != '\0' && std::string_view{term} != "dumb";
+}
+
+} // namespace
+
+// A pipe feeding a terminal doesn't wait at the pauses: erasing there would
+// wipe each result, and the user's scrollback, before anyone could read it.
+bool screens_are_erased(int input_fd, int output_fd)
+{
+    return is_terminal(input_fd) && is_terminal(output_fd) &&
+           understands_escape_sequences(std::getenv("TERM"));
+}
 
 void erase_screen(Output& out) { out.write(esc::clear_screen); }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,21 +28,24 @@ int count(const std::string& text, const std::string& what)
     return n;
 }
 
+// The pause prompt is written before the terminal is switched to single
+// keys: wait for the switch.
+termios settings_while_waiting(const PtySession& session)
+{
+    termios now = session.settings();
+    for (int tries = 0; tries < 2000 && (now.c_lflag & ICANON); ++tries) {
+        std::this_thread::sleep_for(10ms);
+        now = session.settings();
+    }
+    return now;
+}
+
 class Terminal : public ::testing::Test {
 protected:
     PtySession session{COMPLESSI_BINARY};
     termios found = session.settings();
 
-    // The prompt is written before the terminal is switched: wait for it.
-    termios settings_while_waiting()
-    {
-        termios now = session.settings();
-        for (int tries = 0; tries < 2000 && (now.c_lflag & ICANON); ++tries) {
-            std::this_thread::sleep_for(10ms);
-            now = session.settings();
-        }
-        return now;
-    }
+    termios settings_while_waiting() { return ::settings_while_waiting(session); }
 
     // From the menu to the pause after an invalid choice.
     void reach_pause()
@@ -199,6 +203,52 @@ TEST_F(Terminal, CtrlZDuringThePauseRestoresTheTerminalAndWaitsAgainAfterwards)
     ASSERT_TRUE(session.read_until(menu_prompt));
     EXPECT_EQ(session.screen().substr(0, 2 + clear.size()), "\r\n" + clear);
     expect_settings_as_found();
+}
+
+} // namespace
+
+namespace {
+
+// Screens are erased only where a user sits at a terminal that understands
+// how: with input from a pipe nothing waits, and erasing would wipe each
+// result as soon as it is shown.
+TEST(ScreenErasing, APipeIntoATerminalShowsEveryScreenAndTheResult)
+{
+    PtyOptions options;
+    options.piped_input = "q\n1 2 3 4\ne\n";
+    PtySession session{COMPLESSI_BINARY, options};
+    ASSERT_TRUE(session.read_until("Grazie per aver usato")) << session.screen();
+    EXPECT_EQ(session.screen().find('\x1b'), std::string::npos);
+    EXPECT_EQ(count(session.screen(), "\f"), 4) << "menu, quotient, menu, exit";
+    EXPECT_NE(session.screen().find("Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i\r\n"),
+              std::string::npos);
+    EXPECT_EQ(session.next_event(), "exited 0");
+}
+
+TEST(ScreenErasing, WithoutATerminalThatCanEraseScreensGetAFormFeedAndThePauseStillWaits)
+{
+    const std::vector<std::string> environments[] = {{"TERM=dumb"}, {}, {"TERM="}};
+    for (const auto& environment : environments) {
+        SCOPED_TRACE(environment.empty() ? "no TERM" : environment[0]);
+        PtyOptions options;
+        options.environment = environment;
+        PtySession session{COMPLESSI_BINARY, options};
+        termios found = session.settings();
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        EXPECT_EQ(session.screen().substr(0, 1), "\f");
+        session.type("x\r");
+        ASSERT_TRUE(session.read_until(pause_prompt));
+        EXPECT_EQ(settings_while_waiting(session).c_lflag & (ICANON | ECHO), 0u);
+        EXPECT_TRUE(session.quiet_for(300ms)) << "the pause did not wait";
+        session.type("k");
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        session.type("e\r");
+        ASSERT_TRUE(session.read_until(pause_prompt));
+        session.type("k");
+        EXPECT_EQ(session.next_event(), "exited 0");
+        EXPECT_EQ(session.screen().find('\x1b'), std::string::npos);
+        EXPECT_TRUE(same_settings(session.settings(), found));
+    }
 }
 
 } // namespace
