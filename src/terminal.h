@@ -23,9 +23,11 @@ void erase_screen(Output& out);
 //
 // The terminal is put in non-canonical mode without echo for the wait and
 // given back exactly as it was found, whatever happens: a key, the end of
-// the input, or a signal. Ctrl-C, Ctrl-\, SIGTERM and SIGHUP restore the
-// terminal and then end the program as that signal does; Ctrl-Z restores it
-// before the program stops and waits again after it is continued.
+// the input, or a signal. Every signal that would end the program (Ctrl-C,
+// Ctrl-\, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, the real-time ones, a fault...)
+// restores the terminal and then ends the program as that signal does;
+// Ctrl-Z restores it before the program stops and waits again after it is
+// continued. Signals ignored at start stay ignored.
 //
 // Takes one whole key press from the terminal on fd (all the bytes it sent)
 // and returns; returns at once when fd is not a terminal.

@@ -163,10 +163,15 @@ TEST_F(Terminal, TypedValuesAreEchoedAndTheResultShown)
 namespace {
 
 // Whatever ends the program during a pause, the terminal is given back
-// first, and the program then ends the way that signal ends a program.
+// first, and the program then ends the way that signal ends a program: the
+// usual ones, those nobody expects (an alarm left by a parent, a user
+// signal), the real-time ones, and a fault, which is handled in its handler.
 TEST_F(Terminal, SignalsDuringThePauseRestoreTheTerminalFirst)
 {
-    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    const int signals[] = {SIGTERM, SIGHUP,   SIGQUIT,  SIGUSR1, SIGALRM,
+                           SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT};
+    for (int signal : signals) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
         PtySession other{COMPLESSI_BINARY};
         termios before = other.settings();
         ASSERT_TRUE(other.read_until(menu_prompt));
@@ -177,6 +182,27 @@ TEST_F(Terminal, SignalsDuringThePauseRestoreTheTerminalFirst)
         kill(other.pid(), signal);
         EXPECT_EQ(other.next_event(), "signaled " + std::to_string(signal));
         EXPECT_TRUE(same_settings(other.settings(), before)) << "signal " << signal;
+    }
+}
+
+TEST(PauseSignals, SignalsThatDontEndTheProgramLeaveThePauseWaiting)
+{
+    PtyOptions hangup_ignored;
+    hangup_ignored.hangup_ignored = true;
+    // A window resized, and a hang-up the program was started to ignore.
+    const std::pair<int, PtyOptions> cases[] = {{SIGWINCH, {}}, {SIGHUP, hangup_ignored}};
+    for (const auto& [signal, options] : cases) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        PtySession session{COMPLESSI_BINARY, options};
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        session.type("x\r");
+        ASSERT_TRUE(session.read_until(pause_prompt));
+        settings_while_waiting(session);
+        kill(session.pid(), signal);
+        EXPECT_TRUE(session.quiet_for(300ms)) << "the pause did not wait";
+        EXPECT_EQ(settings_while_waiting(session).c_lflag & (ICANON | ECHO), 0u);
+        session.type("k");
+        ASSERT_TRUE(session.read_until(menu_prompt));
     }
 }
 
