@@ -1,6 +1,7 @@
 #include "input.h"
 
 #include "output.h"
+#include "terminal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +37,10 @@ void Input::fill()
             pollfd p{fd_, POLLIN, 0};
             ::poll(&p, 1, -1);
             continue;
+        }
+        if (has_hung_up(fd_)) {
+            ended_ = true;
+            return;
         }
         std::fprintf(stderr, "complessi: impossibile leggere dall'input standard: %s\n",
                      std::strerror(errno));

@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include "terminal.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +11,13 @@
 
 namespace {
 
-[[noreturn]] void fail_writing(int error)
+[[noreturn]] void fail_writing(int fd, int error)
 {
+    // Nobody is left at a terminal that hung up: the session ends, as it
+    // does when the input ends.
+    errno = error;
+    if (has_hung_up(fd))
+        std::_Exit(0);
     if (error != EPIPE)
         std::fprintf(stderr, "complessi: impossibile scrivere sull'output standard: %s\n",
                      std::strerror(error));
@@ -32,7 +39,7 @@ void write_all(int fd, const char* data, std::size_t size)
             pollfd p{fd, POLLOUT, 0};
             ::poll(&p, 1, -1);
         } else {
-            fail_writing(n < 0 ? errno : EIO);
+            fail_writing(fd, n < 0 ? errno : EIO);
         }
     }
 }

@@ -207,6 +207,17 @@ struct RestoreOnExit {
 
 bool is_terminal(int fd) { return isatty(fd) == 1; }
 
+// A terminal that hung up fails the read that was waiting with EIO, and
+// every later one returns 0; writes fail with EIO. poll tells it from other
+// errors, which must still be reported.
+bool has_hung_up(int fd)
+{
+    if (errno != EIO)
+        return false;
+    pollfd state{fd, 0, 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & POLLHUP);
+}
+
 namespace {
 
 // Emacs' shell buffer and many IDE consoles say TERM=dumb, or set no TERM at

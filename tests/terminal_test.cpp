@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -274,6 +275,63 @@ TEST(ScreenErasing, WithoutATerminalThatCanEraseScreensGetAFormFeedAndThePauseSt
         EXPECT_EQ(session.next_event(), "exited 0");
         EXPECT_EQ(session.screen().find('\x1b'), std::string::npos);
         EXPECT_TRUE(same_settings(session.settings(), found));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Waits, for a while at most, until the process sleeps in a system call.
+void wait_until_asleep(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream stat(path);
+        std::string line;
+        std::getline(stat, line);
+        std::size_t name_end = line.rfind(')');
+        if (name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0)
+            return;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// A terminal that hangs up (a window closed, a connection dropped) while
+// SIGHUP is ignored, as nohup-style launchers leave it, is the end of the
+// input wherever the program waits: it ends as at the end of the input,
+// with status 0 and nothing on standard error.
+TEST(HangUp, AtTheMenuAPromptOrAPauseEndsTheInput)
+{
+    struct Place {
+        const char* name;
+        const char* typed;  // from the menu to the place
+        std::string shown;  // what shows the program waits there
+    };
+    const Place places[] = {
+        {"menu", "", menu_prompt},
+        {"prompt", "s\r", "valore di a1 = "},
+        {"pause", "x\r", pause_prompt},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        PtyOptions options;
+        options.hangup_ignored = true;
+        options.capture_errors = true;
+        PtySession session{COMPLESSI_BINARY, options};
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        if (*place.typed) {
+            session.type(place.typed);
+            ASSERT_TRUE(session.read_until(place.shown));
+        }
+        if (place.shown == pause_prompt)
+            settings_while_waiting(session);
+        // A read already waiting fails, and a read after the hang-up finds
+        // nothing: hang up while it waits, for the harder of the two.
+        wait_until_asleep(session.pid());
+        session.hang_up();
+        EXPECT_EQ(session.next_event(), "exited 0");
+        EXPECT_EQ(session.errors(), "");
     }
 }
 
