@@ -1,6 +1,7 @@
-// The program at a real terminal: the screen is cleared, the pause waits
-// for exactly one key without echoing it, and the terminal settings are
-// given back as they were found, however the pause ends.
+// The program at a real terminal: the screen is cleared where that helps,
+// the pause waits for exactly one key without echoing it, the terminal
+// settings are given back as they were found however the pause ends, and a
+// terminal that hangs up ends the input.
 
 #include "pty_session.h"
 
