@@ -1,4 +1,4 @@
-// Runs the built program on each transcript case and compares its whole
+// Runs the program on each transcript case and compares its whole
 // output, byte for byte.
 
 #include "run_program.h"
@@ -8,9 +8,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+// The program built here, or another copy of it (installed, or unpacked
+// from the package) named by COMPLESSI_UNDER_TEST.
+std::string program_under_test()
+{
+    const char* path = std::getenv("COMPLESSI_UNDER_TEST");
+    return path && *path ? path : COMPLESSI_BINARY;
+}
 
 std::vector<TranscriptCase> all_cases()
 {
@@ -34,8 +43,9 @@ class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 TEST_P(Transcript, WholeOutputMatches)
 {
     const TranscriptCase& c = GetParam();
-    SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.name);
-    ProgramRun run = run_program(COMPLESSI_BINARY, c.args, c.environment, c.input);
+    const std::string program = program_under_test();
+    SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.name + " (" + program + ")");
+    ProgramRun run = run_program(program, c.args, c.environment, c.input);
     EXPECT_TRUE(run.out == c.output) << describe_difference(c.output, run.out);
     EXPECT_TRUE(run.err == c.err) << "standard error:\n" << describe_difference(c.err, run.err);
     EXPECT_EQ(run.status, c.status);
