@@ -20,6 +20,8 @@ private:
     std::array<float, 4> numerator_near_a_float_tie();
     std::array<float, 4> numerator_near_a_double_tie();
     std::array<float, 4> exponent_gaps();
+    std::array<float, 4> product_near_a_float_tie();
+    std::array<float, 4> quotient_deciding_a_float_tie_at_64_bits();
     float any();
     float any_normal();
     float short_mantissa(int exponent);
