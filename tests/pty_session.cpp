@@ -55,10 +55,14 @@ bool readable(int fd, std::chrono::milliseconds timeout)
         dup2(slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
         dup2(slave, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        // A cross-built program is started through the emulator, whose path
+        // the build gives (empty for a native build).
+        std::string emulator = COMPLESSI_EMULATOR;
+        char* argv[] = {emulator.data(), const_cast<char*>(program.c_str()), nullptr};
+        char** command = emulator.empty() ? argv + 1 : argv;
         char term[] = "TERM=xterm";
         char* envp[] = {term, nullptr};
-        execve(program.c_str(), argv, envp);
+        execve(command[0], command, envp);
         _exit(127);
     }
     setpgid(child, child);
