@@ -5,29 +5,33 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 namespace {
 
 using namespace wide_integer;
 
 // A value on its way to a result: significand x 2^exponent when finite.
+// Operands are floats (24-bit significands), products of two of them (48
+// bits), rounded sums (64 bits) and numerators rounded to double (53 bits).
+// Sixteen bytes, so that it travels in two registers.
 struct Number {
-    enum class Kind { zero, finite, infinite, nan };
-    Kind kind = Kind::zero;
-    bool negative = false;
+    enum class Kind : std::uint8_t { zero, finite, infinite, nan };
     std::uint64_t significand = 0;  // nonzero when finite
     int exponent = 0;
+    Kind kind = Kind::zero;
+    bool negative = false;
 };
 using Kind = Number::Kind;
 
-Number special(Kind kind, bool negative = false) { return {kind, negative, 0, 0}; }
+Number special(Kind kind, bool negative = false) { return {0, 0, kind, negative}; }
 
 Number negated(Number x)
 {
     x.negative = !x.negative;
     return x;
 }
+
+int length(std::uint64_t x) { return 64 - std::countl_zero(x); }
 
 Number unpack(float x)
 {
@@ -39,50 +43,60 @@ Number unpack(float x)
         return special(fraction != 0 ? Kind::nan : Kind::infinite, negative);
     if (biased == 0)
         return fraction == 0 ? special(Kind::zero, negative)
-                             : Number{Kind::finite, negative, fraction, -149};
-    return {Kind::finite, negative, fraction | std::uint32_t{1} << 23, biased - 150};
+                             : Number{fraction, -149, Kind::finite, negative};
+    return {fraction | std::uint32_t{1} << 23, biased - 150, Kind::finite, negative};
 }
 
-// m x 2^exponent rounded to `bits` significant bits, to nearest, ties to
-// even; m is nonzero and its lowest bit may be a sticky bit standing for
-// nonzero bits below it. There are no exponent limits to mind: products of
+// Whether `kept` goes up by one when rounded to nearest, ties to even; `rest`
+// holds the bits cut off, the first of them at its top.
+bool rounds_up(std::uint64_t kept, std::uint64_t rest)
+{
+    bool half = rest >> 63 != 0;
+    bool beyond = rest << 1 != 0;
+    return half & (beyond | ((kept & 1) != 0));
+}
+
+// m x 2^exponent, m nonzero, rounded to a 64-bit significand. There are no
+// exponent limits to mind here or anywhere before the float: products of
 // floats lie between 2^-298 and 2^256, their quotients within 2^±555, well
 // inside the extended and double ranges.
-Number rounded(bool negative, Wide m, int exponent, int bits)
+Number rounded_to_64_bits(bool negative, Wide m, int exponent)
 {
-    int excess = bit_length(m) - bits;
-    if (excess <= 0)
-        return {Kind::finite, negative, low_half(m), exponent};
-    Wide kept = shift_right(m, excess);
-    int half = compare_with_half(m, excess);
-    if (half > 0 || (half == 0 && (low_half(kept) & 1) != 0)) {
-        kept = plus(kept, widen(1));
-        if (bit_length(kept) > bits) {
-            kept = shift_right(kept, 1);
-            ++excess;
-        }
-    }
-    return {Kind::finite, negative, low_half(kept), exponent + excess};
+    int shift = 128 - bit_length(m);
+    m = shift_left(m, shift);  // the leading bit at the top: the first 64 are kept
+    std::uint64_t kept = high_half(m);
+    kept += rounds_up(kept, low_half(m));
+    bool carry = kept == 0;  // rounded up to 2^64
+    kept |= std::uint64_t{carry} << 63;
+    return {kept, exponent + 64 - shift + carry, Kind::finite, negative};
 }
 
-int bit_length(std::uint64_t x) { return 64 - std::countl_zero(x); }
+Number to_double(Number x)
+{
+    if (x.kind != Kind::finite)
+        return x;
+    int shift = std::countl_zero(x.significand);
+    std::uint64_t m = x.significand << shift;  // the leading bit at the top
+    std::uint64_t kept = m >> 11;
+    kept += rounds_up(kept, m << 53);  // 2^53 after a carry: still exact
+    return {kept, x.exponent - shift + 11, Kind::finite, x.negative};
+}
 
-// Exact: the significands of floats have 24 bits, their product 48.
+// Exact: significands of at most 24 bits make at most 48.
 Number product(Number x, Number y)
 {
     bool negative = x.negative != y.negative;
+    if (x.kind == Kind::finite && y.kind == Kind::finite)
+        return {x.significand * y.significand, x.exponent + y.exponent, Kind::finite, negative};
     if (x.kind == Kind::nan || y.kind == Kind::nan)
         return special(Kind::nan);
     if (x.kind == Kind::infinite || y.kind == Kind::infinite)
         return x.kind == Kind::zero || y.kind == Kind::zero ? special(Kind::nan)
                                                             : special(Kind::infinite, negative);
-    if (x.kind == Kind::zero || y.kind == Kind::zero)
-        return special(Kind::zero, negative);
-    return {Kind::finite, negative, x.significand * y.significand, x.exponent + y.exponent};
+    return special(Kind::zero, negative);
 }
 
-// x + y rounded to 64 bits.
-Number sum(Number x, Number y)
+Number sum_with_a_special(Number x, Number y)
 {
     if (x.kind == Kind::nan || y.kind == Kind::nan)
         return special(Kind::nan);
@@ -93,36 +107,34 @@ Number sum(Number x, Number y)
     }
     if (x.kind == Kind::zero)
         return y.kind == Kind::zero ? special(Kind::zero, x.negative && y.negative) : y;
-    if (y.kind == Kind::zero)
-        return x;
-    int x_length = bit_length(x.significand), y_length = bit_length(y.significand);
-    if (y.exponent + y_length > x.exponent + x_length) {
-        std::swap(x, y);
-        std::swap(x_length, y_length);
-    }
-    // x's leading bit goes to bit 125 of the frame: room for a carry above,
-    // and below at least 62 bits more than the 64 kept, so that a sticky
-    // bit for whatever of y falls off the frame rounds as the exact sum.
-    int frame = x.exponent - (126 - x_length);
-    Wide big = shift_left(widen(x.significand), 126 - x_length);
-    int y_shift = y.exponent - frame;
-    Wide small = y_shift >= 0 ? shift_left(widen(y.significand), y_shift)
-                              : shift_right_sticky(widen(y.significand), -y_shift);
-    if (x.negative == y.negative)
-        return rounded(x.negative, plus(big, small), frame, 64);
-    if (equal(big, small))
-        return special(Kind::zero);  // x + (-x) is +0 when rounding to nearest
-    if (less(big, small))
-        return rounded(y.negative, minus(small, big), frame, 64);
-    return rounded(x.negative, minus(big, small), frame, 64);
+    return x;
 }
 
-Number to_double(Number x)
+// x + y rounded to 64 bits, for significands of at most 48 bits.
+Number sum(Number x, Number y)
 {
-    return x.kind == Kind::finite ? rounded(x.negative, widen(x.significand), x.exponent, 53) : x;
+    if (x.kind != Kind::finite || y.kind != Kind::finite)
+        return sum_with_a_special(x, y);
+    // When one ends 66 bits or more below the other, it is less than half
+    // the last place of the 64-bit result, even after a borrow: the sum
+    // rounds to the other, which 48 bits hold exactly.
+    int x_end = x.exponent + length(x.significand);
+    int y_end = y.exponent + length(y.significand);
+    if (x_end - y_end >= 66)
+        return x;
+    if (y_end - x_end >= 66)
+        return y;
+    // Otherwise both aligned on the lower last bit span at most 65 + 48
+    // bits: the sum is exact before its one rounding.
+    int low = std::min(x.exponent, y.exponent);
+    auto [m, negative] = signed_sum(shift_left(widen(x.significand), x.exponent - low), x.negative,
+                                    shift_left(widen(y.significand), y.exponent - low), y.negative);
+    if (is_zero(m))
+        return special(Kind::zero);  // x + (-x) is +0 when rounding to nearest
+    return rounded_to_64_bits(negative, m, low);
 }
 
-// x / y rounded to 64 bits, for x with at most 53 significant bits.
+// x / y rounded to 64 bits.
 Number quotient(Number x, Number y)
 {
     bool negative = x.negative != y.negative;
@@ -146,9 +158,21 @@ Number quotient(Number x, Number y)
     // bit: enough for rounding as the exact quotient would round.
     bool next = remainder >= divisor - remainder;
     bool sticky = next ? remainder != divisor - remainder : remainder != 0;
-    Wide m = plus(shift_left(widen(q), 2), widen(std::uint64_t{next} << 1 | sticky));
+    Wide m = shift_left(widen(q), 2) | widen(std::uint64_t{next} << 1 | std::uint64_t{sticky});
     int exponent = x.exponent - x_shift - (y.exponent - y_shift) - shift - 2;
-    return rounded(negative, m, exponent, 64);
+    return rounded_to_64_bits(negative, m, exponent);
+}
+
+// A value below the smallest normal float, leading bit of m at bit 63 and
+// worth 2^top, rounded to the subnormals' last bit, 2^-149.
+std::uint32_t subnormal_bits(std::uint64_t m, int top)
+{
+    int cut = -86 - top;  // bits of m below 2^-149: more than 40
+    if (cut > 64)
+        return 0;  // below half the smallest subnormal
+    std::uint64_t kept = cut == 64 ? 0 : m >> cut;
+    kept += rounds_up(kept, m << (64 - cut));
+    return static_cast<std::uint32_t>(kept);  // 2^23 after a carry: the smallest normal
 }
 
 // Rounded to float: 24 bits, fewer among the subnormals, infinity beyond
@@ -166,23 +190,17 @@ float to_float(Number x)
     case Kind::finite:
         break;
     }
-    int top = x.exponent + bit_length(x.significand) - 1;
-    int lowest = std::max(top - 23, -149);  // exponent of the last bit kept
-    int cut = lowest - x.exponent;
-    std::uint64_t kept = 0;
-    if (cut <= 0) {
-        kept = x.significand << -cut;
-    } else if (cut <= 64) {
-        kept = cut == 64 ? 0 : x.significand >> cut;
-        int half = compare_with_half(widen(x.significand), cut);
-        if (half > 0 || (half == 0 && (kept & 1) != 0))
-            ++kept;
-    }  // else below half of the smallest subnormal: zero
-    // kept x 2^lowest: the fields add up, a carry into the exponent included,
-    // and a subnormal is just `kept`.
-    std::uint64_t bits = (static_cast<std::uint64_t>(lowest + 149) << 23) + kept;
-    if (bits >= 0x7F800000)
-        return std::bit_cast<float>(sign | 0x7F800000);
+    int shift = std::countl_zero(x.significand);
+    std::uint64_t m = x.significand << shift;
+    int top = x.exponent + 63 - shift;  // the leading bit is worth 2^top
+    if (top < -126)
+        return std::bit_cast<float>(sign | subnormal_bits(m, top));
+    std::uint64_t kept = m >> 40;
+    kept += rounds_up(kept, m << 24);
+    // Exponent and fraction fields add up, a carry into the exponent
+    // included; beyond the largest float is infinity.
+    std::uint64_t bits = (static_cast<std::uint64_t>(top + 126) << 23) + kept;
+    bits = std::min<std::uint64_t>(bits, 0x7F800000);
     return std::bit_cast<float>(sign | static_cast<std::uint32_t>(bits));
 }
 
