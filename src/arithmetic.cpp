@@ -110,28 +110,47 @@ Number sum_with_a_special(Number x, Number y)
     return x;
 }
 
-// x + y rounded to 64 bits, for significands of at most 48 bits.
-Number sum(Number x, Number y)
+// x + y rounded to 64 bits, for finite x and y whose significands have at
+// most 48 bits and end at x_end and y_end (the exponents just above their
+// leading bits), aligned on `low`, the lower of their last bits.
+Number wide_sum(Number x, Number y, int x_end, int y_end, int low)
 {
-    if (x.kind != Kind::finite || y.kind != Kind::finite)
-        return sum_with_a_special(x, y);
     // When one ends 66 bits or more below the other, it is less than half
     // the last place of the 64-bit result, even after a borrow: the sum
     // rounds to the other, which 48 bits hold exactly.
-    int x_end = x.exponent + length(x.significand);
-    int y_end = y.exponent + length(y.significand);
     if (x_end - y_end >= 66)
         return x;
     if (y_end - x_end >= 66)
         return y;
-    // Otherwise both aligned on the lower last bit span at most 65 + 48
-    // bits: the sum is exact before its one rounding.
-    int low = std::min(x.exponent, y.exponent);
+    // Otherwise both aligned span at most 65 + 48 bits: the sum is exact
+    // before its one rounding.
     auto [m, negative] = signed_sum(shift_left(widen(x.significand), x.exponent - low), x.negative,
                                     shift_left(widen(y.significand), y.exponent - low), y.negative);
     if (is_zero(m))
         return special(Kind::zero);  // x + (-x) is +0 when rounding to nearest
     return rounded_to_64_bits(negative, m, low);
+}
+
+// x + y rounded to 64 bits, for significands of at most 48 bits.
+Number sum(Number x, Number y)
+{
+    if (x.kind != Kind::finite || y.kind != Kind::finite)
+        return sum_with_a_special(x, y);
+    int x_end = x.exponent + length(x.significand);
+    int y_end = y.exponent + length(y.significand);
+    int low = std::min(x.exponent, y.exponent);
+    if (std::max(x_end, y_end) - low > 62)
+        return wide_sum(x, y, x_end, y_end, low);
+    // Mostly both aligned on the lower last bit span no more than 62 bits,
+    // and one word holds the sum with its sign, exactly.
+    auto signed_value = [low](Number z) {
+        auto v = static_cast<std::int64_t>(z.significand << (z.exponent - low));
+        return z.negative ? -v : v;
+    };
+    std::int64_t s = signed_value(x) + signed_value(y);
+    if (s == 0)
+        return special(Kind::zero);  // x + (-x) is +0 when rounding to nearest
+    return {static_cast<std::uint64_t>(s < 0 ? -s : s), low, Kind::finite, s < 0};
 }
 
 // x / y rounded to 64 bits.
