@@ -15,10 +15,10 @@
 
 namespace {
 
-float to_float(const Exact& x) { return static_cast<float>(round_to(x, single_format)); }
+float single(const Exact& x) { return to_float(rounded(x, single_format)); }
 
 // Rounded to the extended format, then to float.
-float via_extended(const Exact& x) { return to_float(exact(round_to(x, extended_format))); }
+float via_extended(const Exact& x) { return single(rounded(x, extended_format)); }
 
 Complex expected_sum(float a1, float b1, float a2, float b2)
 {
@@ -40,16 +40,15 @@ Complex expected_product(float a1, float b1, float a2, float b2)
 
 Complex expected_quotient(float a1, float b1, float a2, float b2)
 {
-    auto square = [](float x) { return exact(round_to(multiply(exact(x), exact(x)), double_format)); };
-    Exact denominator = exact(round_to(add(square(b2), square(a2)), extended_format));
+    auto square = [](float x) { return rounded(multiply(exact(x), exact(x)), double_format); };
+    Exact denominator = rounded(add(square(b2), square(a2)), extended_format);
     auto numerator = [](const Exact& x) {
-        return exact(round_to(exact(round_to(x, extended_format)), double_format));
+        return rounded(rounded(x, extended_format), double_format);
     };
     Exact re = numerator(add(multiply(exact(a1), exact(a2)), multiply(exact(b1), exact(b2))));
     Exact im = numerator(subtract(multiply(exact(b1), exact(a2)), multiply(exact(a1), exact(b2))));
     auto part = [&](const Exact& x) {
-        return static_cast<float>(round_to(exact(divide_rounded(x, denominator, extended_format)),
-                                           single_format));
+        return single(quotient_rounded(x, denominator, extended_format));
     };
     return {part(re), part(im)};
 }
