@@ -2,7 +2,7 @@
 // x87 hardware it replaces, on the same operands: a table of operand sets
 // (ordinary values of all magnitudes, or the differential test's mix with
 // its ties and specials), each operation run over the whole table many
-// times. Built where long double is the x87 format:
+// times, the best of many rounds. Built where long double is the x87 format:
 //
 //     cmake --build build --target arithmetic_bench && build/bench/arithmetic_bench
 
@@ -47,7 +47,9 @@ Table differential_mix(std::size_t count)
 // The best of several rounds, in nanoseconds per call.
 double nanoseconds_per_call(Operation op, const Table& table, std::uint32_t& sink)
 {
-    constexpr int rounds = 7, passes = 200;
+    // Many short rounds: on a shared machine the best of them is the one
+    // nothing else interrupted.
+    constexpr int rounds = 41, passes = 20;
     double best = 1e300;
     for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
