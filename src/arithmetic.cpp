@@ -227,25 +227,28 @@ Number denominator(Number a2, Number b2) { return sum(product(b2, b2), product(a
 
 } // namespace
 
-Complex add(float a1, float b1, float a2, float b2)
+// [[gnu::flatten]] (GCC and Clang; others ignore it) inlines every step into
+// the operation: the values then stay in registers instead of being packed
+// into pairs of them at each call, a third of the instructions.
+[[gnu::flatten]] Complex add(float a1, float b1, float a2, float b2)
 {
     return {to_float(sum(unpack(a1), unpack(a2))), to_float(sum(unpack(b1), unpack(b2)))};
 }
 
-Complex subtract(float a1, float b1, float a2, float b2)
+[[gnu::flatten]] Complex subtract(float a1, float b1, float a2, float b2)
 {
     return {to_float(sum(unpack(a1), negated(unpack(a2)))),
             to_float(sum(unpack(b1), negated(unpack(b2))))};
 }
 
-Complex multiply(float a1, float b1, float a2, float b2)
+[[gnu::flatten]] Complex multiply(float a1, float b1, float a2, float b2)
 {
     Number x1 = unpack(a1), y1 = unpack(b1), x2 = unpack(a2), y2 = unpack(b2);
     return {to_float(sum(product(x1, x2), negated(product(y1, y2)))),
             to_float(sum(product(x1, y2), product(x2, y1)))};
 }
 
-Complex divide(float a1, float b1, float a2, float b2)
+[[gnu::flatten]] Complex divide(float a1, float b1, float a2, float b2)
 {
     Number x1 = unpack(a1), y1 = unpack(b1), x2 = unpack(a2), y2 = unpack(b2);
     Number d = denominator(x2, y2);
