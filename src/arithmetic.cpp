@@ -173,13 +173,18 @@ Number quotient(Number x, Number y)
     // quotient of exactly 64 bits.
     int shift = dividend < divisor ? 64 : 63;
     auto [q, remainder] = divide_shifted(dividend, shift, divisor);
-    // One more quotient bit, and the remainder left after it as a sticky
-    // bit: enough for rounding as the exact quotient would round.
-    bool next = remainder >= divisor - remainder;
-    bool sticky = next ? remainder != divisor - remainder : remainder != 0;
-    Wide m = shift_left(widen(q), 2) | widen(std::uint64_t{next} << 1 | std::uint64_t{sticky});
-    int exponent = x.exponent - x_shift - (y.exponent - y_shift) - shift - 2;
-    return rounded_to_64_bits(negative, m, exponent);
+    // Rounded to 64 bits as the exact quotient would round: the remainder
+    // against half the divisor says whether the rest is below, at or above
+    // half the last place.
+    std::uint64_t rest = divisor - remainder;  // remainder + rest = divisor
+    bool half = remainder >= rest;
+    bool beyond = remainder != rest;
+    bool up = half & (beyond | ((q & 1) != 0));
+    q += up;
+    bool carry = q == 0;  // rounded up to 2^64
+    q |= std::uint64_t{carry} << 63;
+    int exponent = x.exponent - x_shift - (y.exponent - y_shift) - shift;
+    return {q, exponent + carry, Kind::finite, negative};
 }
 
 // A value below the smallest normal float, leading bit of m at bit 63 and
