@@ -1,7 +1,7 @@
 // Nanoseconds per operation of the program's integer arithmetic against the
 // x87 hardware it replaces, on the same operands: a table of operand sets
-// (ordinary values of all magnitudes, or the differential test's mix with
-// its ties and specials), each operation run over the whole table many
+// (ordinary values, values as a scripted session types them, or the
+// differential test's mix with its ties and specials), each operation run over the whole table many
 // times, the best of many rounds. Built where long double is the x87 format:
 //
 //     cmake --build build --target arithmetic_bench && build/bench/arithmetic_bench
@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -32,6 +33,22 @@ Table ordinary_values(std::size_t count)
     for (auto& z : table)
         for (float& x : z)
             x = std::ldexp(random() % 2 ? significand(random) : -significand(random), exponent(random));
+    return table;
+}
+
+// As bench/session.py types them: one operand in six is 0, the others
+// anywhere from 1e-40 to 1e40 (some subnormal, some beyond float: inf).
+Table session_values(std::size_t count)
+{
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> significand(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    Table table(count);
+    for (auto& z : table)
+        for (float& x : z)
+            x = random() % 6 == 0 ? 0.0f
+                                  : static_cast<float>(significand(random) *
+                                                       std::pow(10.0, exponent(random)));
     return table;
 }
 
@@ -83,6 +100,7 @@ int main()
         Table table;
     } tables[] = {
         {"ordinary values", ordinary_values(4096)},
+        {"session values", session_values(4096)},
         {"differential mix", differential_mix(4096)},
     };
     std::uint32_t sink = 0;
