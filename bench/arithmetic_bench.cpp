@@ -66,7 +66,7 @@ double nanoseconds_per_call(Operation op, const Table& table, std::uint32_t& sin
 {
     // Many short rounds: on a shared machine the best of them is the one
     // nothing else interrupted.
-    constexpr int rounds = 41, passes = 20;
+    constexpr int rounds = 15, passes = 1;
     double best = 1e300;
     for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
@@ -99,9 +99,9 @@ int main()
         const char* name;
         Table table;
     } tables[] = {
-        {"ordinary values", ordinary_values(4096)},
-        {"session values", session_values(4096)},
-        {"differential mix", differential_mix(4096)},
+        {"ordinary values", ordinary_values(1 << 19)},
+        {"session values", session_values(1 << 19)},
+        {"differential mix", differential_mix(1 << 19)},
     };
     std::uint32_t sink = 0;
     std::printf("%-18s %-11s %10s %10s\n", "operands", "operation", "integer", "x87");
