@@ -8,8 +8,8 @@
 //     COMPLESSI_X87_SETS=1000000000 COMPLESSI_X87_SEED=7 nice build/tests/x87_differential_tests
 //
 // It reports the count of sets checked, the count of differences (the first
-// ten in full) and the rate: 1.3 to 2 million sets/s on one core, so a
-// billion take 8 to 13 minutes.
+// ten in full) and the rate: 1.3 to 2.7 million sets/s on one core, so a
+// billion take 6 to 13 minutes.
 
 #include "arithmetic.h"
 #include "operand_sets.h"
