@@ -4,6 +4,7 @@
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINARY=bin/complessi
 #         -DMANUAL=share/man/man1/complessi.1 (empty where there is none)
 #         -DMANUAL_SOURCE=docs/complessi.1 -DTRANSCRIPT_TESTS=...
+#         -DEMULATOR=... (what runs a cross-built test; empty natively)
 #         -P installed_program.cmake
 
 file(REMOVE_RECURSE "${PREFIX}")
@@ -33,7 +34,7 @@ if(MANUAL)
 endif()
 
 set(ENV{COMPLESSI_UNDER_TEST} "${PREFIX}/${BINARY}")
-execute_process(COMMAND "${TRANSCRIPT_TESTS}" --gtest_brief=1 RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} "${TRANSCRIPT_TESTS}" --gtest_brief=1 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the installed binary fails its transcripts")
 endif()
