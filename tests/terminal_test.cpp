@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -170,8 +171,12 @@ namespace {
 // signal), the real-time ones, and a fault, which is handled in its handler.
 TEST_F(Terminal, SignalsDuringThePauseRestoreTheTerminalFirst)
 {
-    const int signals[] = {SIGTERM, SIGHUP,   SIGQUIT,  SIGUSR1, SIGALRM,
-                           SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT};
+    std::vector<int> signals = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM,
+                                SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT};
+    // qemu's user-mode emulation keeps the last real-time signal for itself:
+    // a cross-built program under it can't be sent that one.
+    if (std::string_view{COMPLESSI_EMULATOR}.size() != 0)
+        std::erase(signals, SIGRTMAX);
     for (int signal : signals) {
         SCOPED_TRACE("signal " + std::to_string(signal));
         PtySession other{COMPLESSI_BINARY};
