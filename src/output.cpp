@@ -1,40 +1,24 @@
 #include "output.h"
 
+#include "stream_io.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
-[[noreturn]] void fail_writing(int error)
+// Sends [data, data + size) to fd or ends the program.
+void send(int fd, const char* data, std::size_t size)
 {
+    int error = write_all(fd, data, size);
+    if (error == 0)
+        return;
     if (error != EPIPE)
         std::fprintf(stderr, "complessi: impossibile scrivere sull'output standard: %s\n",
                      std::strerror(error));
     std::_Exit(1);
-}
-
-// Writes all of [data, data + size), through short writes, interrupted calls
-// and a descriptor that was left non-blocking by whoever started us.
-void write_all(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, -1);
-        } else {
-            fail_writing(n < 0 ? errno : EIO);
-        }
-    }
 }
 
 } // namespace
@@ -43,7 +27,7 @@ void Output::write_past_end(std::string_view text)
 {
     flush();
     if (text.size() > capacity)
-        write_all(fd_, text.data(), text.size());
+        send(fd_, text.data(), text.size());
     else
         write(text);
 }
@@ -52,5 +36,5 @@ void Output::flush()
 {
     std::size_t size = size_;
     size_ = 0;
-    write_all(fd_, buffer_, size);
+    send(fd_, buffer_, size);
 }
