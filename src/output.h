@@ -28,6 +28,8 @@ public:
     // that went away ends it quietly.
     void flush();
 
+    int fd() const { return fd_; }
+
 private:
     void write_past_end(std::string_view text);
 
