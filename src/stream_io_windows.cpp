@@ -12,11 +12,13 @@ namespace {
 // The runtime opens the standard streams in text mode unless the program
 // was linked to open them in binary (binmode.o, _fmode): the program's
 // line breaks are CR LF however it was linked.
-const bool standard_streams_in_text_mode = [] {
-    for (int fd = 0; fd <= 2; ++fd)
-        _setmode(fd, _O_TEXT);
-    return true;
-}();
+struct TextStreams {
+    TextStreams()
+    {
+        for (int fd = 0; fd <= 2; ++fd)
+            _setmode(fd, _O_TEXT);
+    }
+} text_streams;
 
 // The runtime's calls take an unsigned int count.
 constexpr std::size_t largest_call = 1u << 30;
@@ -32,7 +34,6 @@ bool reader_went_away(unsigned long system_error)
 
 long read_some(int fd, char* data, std::size_t size)
 {
-    (void)standard_streams_in_text_mode;
     for (;;) {
         int n = _read(fd, data, static_cast<unsigned>(std::min(size, largest_call)));
         if (n >= 0 || errno != EINTR)
@@ -42,7 +43,6 @@ long read_some(int fd, char* data, std::size_t size)
 
 int write_all(int fd, const char* data, std::size_t size)
 {
-    (void)standard_streams_in_text_mode;
     while (size > 0) {
         int n = _write(fd, data, static_cast<unsigned>(std::min(size, largest_call)));
         if (n > 0) {

@@ -23,7 +23,10 @@ void erase_screen(Output& out);
 // given back exactly as it was found, whatever happens: a key, the end of
 // the input, or a signal. Ctrl-C, Ctrl-\, SIGTERM and SIGHUP restore the
 // terminal and then end the program as that signal does; Ctrl-Z restores it
-// before the program stops and waits again after it is continued.
+// before the program stops and waits again after it is continued. On
+// Windows the console's line input and echo are turned off instead, and
+// Ctrl-C, Ctrl-Break and closing the window give the console mode back
+// before the program ends as it would have.
 //
 // Takes one whole key press from the terminal on fd (all the bytes it sent)
 // and returns; returns at once when fd is not a terminal.
