@@ -2,6 +2,7 @@
 
 #include "output.h"
 #include "stream_io.h"
+#include "terminal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +25,7 @@ void Input::fill()
         last_ = buffer_ + n;
         return;
     }
-    if (n == 0) {
+    if (n == 0 || has_hung_up(fd_)) {
         ended_ = true;
         return;
     }

@@ -38,6 +38,7 @@ struct Collected {
     std::int64_t point = 0;
     bool exponent_negative = false;
     std::int64_t exponent = 0;
+    int stop = Input::end;  // the character that ended the text, left in the input
 };
 
 using LaterDigits = char[kept_digits - integer_digits];
@@ -73,6 +74,7 @@ Collected collect(InputCursor& in, LaterDigits& later)
         n.count += n.count < kept_digits;
         n.point += !after_point && n.point < exponent_limit;
     }
+    n.stop = c;
     if (!n.any_digit || (c != 'e' && c != 'E'))
         return n;
     in.take();
@@ -84,6 +86,7 @@ Collected collect(InputCursor& in, LaterDigits& later)
     }
     for (; is_digit(c); in.take(), c = in.peek())
         n.exponent = n.exponent < exponent_limit / 10 ? n.exponent * 10 + (c - '0') : exponent_limit;
+    n.stop = c;
     return n;
 }
 
@@ -147,6 +150,10 @@ bool read_number(Input& in, float& value)
             return false;
         n = collect(at, later);
     }
+    // In Italy the comma is the decimal separator: 1,5 means one and a half,
+    // and taking it for 1 would give a value the user never typed.
+    if (n.stop == ',')
+        return false;
     double magnitude;
     if (!n.any_digit || !to_double(n, later, magnitude))
         return false;

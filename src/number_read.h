@@ -7,8 +7,11 @@
 //   a digit, one "e" or "E", the "+" or "-" right after it, and its digits.
 // The text is converted to the nearest double (an exponent marker with no
 // digits after it counts for nothing), then rounded to the nearest float.
-// The read fails when no digit was collected or when the value is too large
-// for a double; what was collected is taken all the same.
+// The read fails when no digit was collected, when the value is too large
+// for a double, or when the character that stops the text is a comma: in
+// Italy the decimal separator, so "1,5" is one and a half typed the local
+// way, not 1. What was collected is taken all the same; the character that
+// stopped it stays.
 //
 // Only the leading digits, whether any later digit is non-zero, and the
 // exponent decide the value, so the text is never held whole: an endless

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include "stream_io.h"
+#include "terminal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,11 @@ void send(int fd, const char* data, std::size_t size)
     int error = write_all(fd, data, size);
     if (error == 0)
         return;
+    // Nobody is left at a terminal that hung up: the session ends, as it
+    // does when the input ends.
+    errno = error;
+    if (has_hung_up(fd))
+        std::_Exit(0);
     if (error != EPIPE)
         std::fprintf(stderr, "complessi: impossibile scrivere sull'output standard: %s\n",
                      std::strerror(error));

@@ -25,7 +25,8 @@ public:
     }
     // Sends everything pending. When the descriptor can't take it, says so
     // once on standard error and ends the program with status 1; a reader
-    // that went away ends it quietly.
+    // that went away ends it quietly, and a terminal that hung up ends it as
+    // the end of the input does, quietly with status 0.
     void flush();
 
     int fd() const { return fd_; }

@@ -4,26 +4,76 @@
 #include "key.h"
 #include "output.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <poll.h>
+#include <string_view>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// The one saved copy of the terminal settings, and whether the terminal is
-// changed from it: restoring is safe to repeat.
+// The one saved copy of the terminal settings, and whether the terminal may
+// be changed from it: restoring is safe to repeat. A fault's handler reads
+// them at any moment, so `changed` is set only once `saved` is whole, and
+// before the terminal is changed.
 termios saved;
-bool changed = false;
-int changed_fd = -1;
+volatile sig_atomic_t changed = 0;
+volatile sig_atomic_t changed_fd = -1;
 
 // Set by the signal handler, acted on outside it.
 volatile sig_atomic_t caught_signal = 0;
 
-constexpr int handled_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP};
+// Every signal whose default action ends the process, with or without a core
+// dump, apart from the real-time ones, counted at run time. SIGKILL can't be
+// caught. SIGTSTP, a stop, is caught too.
+//
+// Left alone: SIGTTIN and SIGTTOU, whose stop is how a shell keeps a pause
+// it put in the background off the terminal; and the signals whose default
+// is to be ignored (SIGCHLD, SIGCONT, SIGURG, SIGWINCH), which never end the
+// pause.
+constexpr int standard_caught_signals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+    SIGPROF, SIGSYS,  SIGTSTP, SIGVTALRM,
+#ifdef SIGPOLL
+    SIGPOLL,  // SIGIO on Linux; where SIGIO is ignored by default there is no SIGPOLL
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+};
+
+// Signals that report a fault of the program itself: the instruction that
+// raised one can't go on, so it can't wait to be acted on outside its
+// handler. SIGABRT is here as abort() takes its default action right after
+// a handler returns.
+constexpr int faults[] = {SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
+
+template <typename Action>
+void for_each_caught_signal(Action action)
+{
+    for (int signal : standard_caught_signals)
+        action(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < NSIG; ++signal)
+        action(signal);
+}
+
+bool is_fault(int signal)
+{
+    return std::find(std::begin(faults), std::end(faults), signal) != std::end(faults);
+}
 
 // The rest of a key's bytes arrive together; silence this long ends the key
 // (a lone Escape, or a sequence cut short).
@@ -37,22 +87,46 @@ bool enter_key_mode(int fd)
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    if (tcsetattr(fd, TCSANOW, &raw) != 0)
-        return false;
-    changed = true;
     changed_fd = fd;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    changed = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+        changed = 0;
+        return false;
+    }
     return true;
 }
 
+// Async-signal-safe: a fault's handler calls it.
 void restore_terminal()
 {
     if (!changed)
         return;
     tcsetattr(changed_fd, TCSANOW, &saved);
-    changed = false;
+    changed = 0;
+}
+
+void take_default_action(int signal)
+{
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(signal, &default_action, nullptr);
 }
 
 void record_signal(int signal) { caught_signal = signal; }
+
+// Gives the terminal back and takes the fault's default action as soon as the
+// handler returns: the signal raised here is held back until then. A real
+// fault never gets to run its instruction again; one sent with kill ends the
+// program all the same.
+void give_back_after_fault(int signal)
+{
+    restore_terminal();
+    take_default_action(signal);
+    raise(signal);
+}
 
 sigset_t signal_set(int signal)
 {
@@ -62,28 +136,30 @@ sigset_t signal_set(int signal)
     return set;
 }
 
-// While waiting, the handled signals are blocked except inside ppoll, so that
-// none can slip in between a check and the wait.
+// While waiting, the caught signals are blocked except inside ppoll, so that
+// none can slip in between a check and the wait; faults are never blocked
+// (a blocked fault ends the program on the spot) and act in their handler.
 class SignalGuard {
 public:
     SignalGuard()
     {
-        sigset_t all;
-        sigemptyset(&all);
-        for (int signal : handled_signals)
-            sigaddset(&all, signal);
-        sigprocmask(SIG_BLOCK, &all, &wait_mask_);
-        for (std::size_t k = 0; k < std::size(handled_signals); ++k) {
-            sigaction(handled_signals[k], nullptr, &previous_[k]);
+        sigset_t deferred;
+        sigemptyset(&deferred);
+        for_each_caught_signal([&](int signal) {
+            if (!is_fault(signal))
+                sigaddset(&deferred, signal);
+        });
+        sigprocmask(SIG_BLOCK, &deferred, &wait_mask_);
+        for_each_caught_signal([&](int signal) {
+            sigaction(signal, nullptr, &previous_[signal]);
             // A signal the program was started to ignore stays ignored.
-            if (previous_[k].sa_handler != SIG_IGN)
-                catch_signal(handled_signals[k]);
-        }
+            if (previous_[signal].sa_handler != SIG_IGN)
+                catch_signal(signal);
+        });
     }
     ~SignalGuard()
     {
-        for (std::size_t k = 0; k < std::size(handled_signals); ++k)
-            sigaction(handled_signals[k], &previous_[k], nullptr);
+        for_each_caught_signal([&](int signal) { sigaction(signal, &previous_[signal], nullptr); });
         sigprocmask(SIG_SETMASK, &wait_mask_, nullptr);
     }
     SignalGuard(const SignalGuard&) = delete;
@@ -94,14 +170,19 @@ public:
     static void catch_signal(int signal)
     {
         struct sigaction action {};
-        action.sa_handler = record_signal;
-        sigemptyset(&action.sa_mask);
+        if (is_fault(signal)) {
+            action.sa_handler = give_back_after_fault;
+            sigfillset(&action.sa_mask);
+        } else {
+            action.sa_handler = record_signal;
+            sigemptyset(&action.sa_mask);
+        }
         sigaction(signal, &action, nullptr);
     }
 
 private:
     sigset_t wait_mask_;
-    struct sigaction previous_[std::size(handled_signals)];
+    struct sigaction previous_[NSIG];
 };
 
 // Lets the signal do what it does by default, the terminal given back first:
@@ -109,10 +190,7 @@ private:
 void deliver(int signal)
 {
     restore_terminal();
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(signal, &default_action, nullptr);
+    take_default_action(signal);
     raise(signal);
     sigset_t set = signal_set(signal);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
@@ -129,7 +207,35 @@ struct RestoreOnExit {
 
 bool is_terminal(int fd) { return isatty(fd) == 1; }
 
-bool screens_are_erased(int /*input_fd*/, int output_fd) { return is_terminal(output_fd); }
+// A terminal that hung up fails the read that was waiting with EIO, and
+// every later one returns 0; writes fail with EIO. poll tells it from other
+// errors, which must still be reported.
+bool has_hung_up(int fd)
+{
+    if (errno != EIO)
+        return false;
+    pollfd state{fd, 0, 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & POLLHUP);
+}
+
+namespace {
+
+// Emacs' shell buffer and many IDE consoles say TERM=dumb, or set no TERM at
+// all: they show escape sequences as garbage.
+bool understands_escape_sequences(const char* term)
+{
+    return term != nullptr && *term != '\0' && std::string_view{term} != "dumb";
+}
+
+} // namespace
+
+// A pipe feeding a terminal doesn't wait at the pauses: erasing there would
+// wipe each result, and the user's scrollback, before anyone could read it.
+bool screens_are_erased(int input_fd, int output_fd)
+{
+    return is_terminal(input_fd) && is_terminal(output_fd) &&
+           understands_escape_sequences(std::getenv("TERM"));
+}
 
 void erase_screen(Output& out) { out.write(esc::clear_screen); }
 

@@ -185,7 +185,8 @@ TEST(NumberReadDifferential, AgreesWithStrtodOnGeneratedTexts)
         float got = 1234.5f;
         bool read = read_number(in, got);
 
-        bool expect_read = !text.value.empty();
+        // A comma after a number is a decimal comma: the read fails there.
+        bool expect_read = !text.value.empty() && text.rest.rfind(',', 0) != 0;
         float expected = 1234.5f;
         if (expect_read) {
             errno = 0;

@@ -82,7 +82,6 @@ TEST(NumberRead, StopsAtTheFirstCharacterThatDoesNotFit)
         {"1 2 3 4", 1.0f, " 2 3 4"},
         {"1-2", 1.0f, "-2"},
         {"3+4i", 3.0f, "+4i"},
-        {"1,5", 1.0f, ",5"},
         {"0x10", 0.0f, "x10"},
         {"1.2.3", static_cast<float>(1.2), ".3"},
         {".3", static_cast<float>(0.3), ""},
@@ -93,6 +92,25 @@ TEST(NumberRead, StopsAtTheFirstCharacterThatDoesNotFit)
         {"2inf", 2.0f, "inf"},
         {"12\n", 12.0f, "\n"},
         {"1..2", 1.0f, ".2"},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// A comma is the decimal separator people here type: a number it stops is
+// not the one they meant, so the read fails there rather than give 1 for
+// "1,5". The comma stays, for the caller to drop with its line.
+TEST(NumberRead, FailsWhenACommaStopsTheNumber)
+{
+    const Case cases[] = {
+        {"1,5", std::nullopt, ",5"},
+        {"-2.5,0", std::nullopt, ",0"},
+        {"1, 2, 3, 4", std::nullopt, ", 2, 3, 4"},
+        {"1e3,5", std::nullopt, ",5"},
+        {"1e,5", std::nullopt, ",5"},
+        {"1e309,5", std::nullopt, ",5"},
+        {",5", std::nullopt, ",5"},
+        {"1 ,5", 1.0f, " ,5"},
     };
     for (const Case& c : cases)
         check(c);

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,29 +39,48 @@ bool readable(int fd, std::chrono::milliseconds timeout)
     return r > 0;
 }
 
+// Where the program's standard input and standard error come from, when not
+// from the terminal.
+struct Redirections {
+    int input = -1;
+    int errors = -1;
+};
+
 // The job-control parent: a session leader that owns the terminal and runs
-// the program in a process group of its own, like a shell.
-[[noreturn]] void job_control(int slave, const std::string& program, int events, int commands)
+// the program in a process group of its own, like a shell. It outlives a
+// hang-up of the terminal, to report how the program ended.
+[[noreturn]] void job_control(int slave, const std::string& program, const PtyOptions& options,
+                              Redirections redirections, int events, int commands)
 {
     setsid();
     ioctl(slave, TIOCSCTTY, 0);
     signal(SIGTTOU, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
     pid_t child = fork();
     if (child == 0) {
         setpgid(0, 0);
         tcsetpgrp(slave, getpid());
         signal(SIGTTOU, SIG_DFL);
+        signal(SIGHUP, options.hangup_ignored ? SIG_IGN : SIG_DFL);
         rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
-        dup2(slave, STDIN_FILENO);
+        dup2(redirections.input >= 0 ? redirections.input : slave, STDIN_FILENO);
         dup2(slave, STDOUT_FILENO);
-        dup2(slave, STDERR_FILENO);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        char term[] = "TERM=xterm";
-        char* envp[] = {term, nullptr};
-        execve(program.c_str(), argv, envp);
+        dup2(redirections.errors >= 0 ? redirections.errors : slave, STDERR_FILENO);
+        for (int fd : {slave, redirections.input, redirections.errors, events, commands})
+            if (fd > STDERR_FILENO)
+                close(fd);
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+        std::vector<char*> envp;
+        for (const std::string& variable : options.environment)
+            envp.push_back(const_cast<char*>(variable.c_str()));
+        envp.push_back(nullptr);
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    for (int fd : {redirections.input, redirections.errors})
+        if (fd >= 0)
+            close(fd);
     setpgid(child, child);
     tcsetpgrp(slave, child);
     std::string pid_line = "pid " + std::to_string(child) + "\n";
@@ -103,7 +123,7 @@ std::string read_line(int fd, std::chrono::milliseconds timeout)
 
 } // namespace
 
-PtySession::PtySession(const std::string& program)
+PtySession::PtySession(const std::string& program, const PtyOptions& options)
 {
     termios initial{};
     initial.c_iflag = ICRNL | IXON | IUTF8;
@@ -125,15 +145,37 @@ PtySession::PtySession(const std::string& program)
     int events[2], commands[2];
     if (pipe(events) != 0 || pipe(commands) != 0)
         throw std::runtime_error("pipe failed");
+    Redirections redirections;
+    if (options.piped_input) {
+        // Small enough for the pipe to hold it all before the program runs.
+        int input[2];
+        if (pipe(input) != 0)
+            throw std::runtime_error("pipe failed");
+        write_all(input[1], *options.piped_input);
+        close(input[1]);
+        redirections.input = input[0];
+    }
+    int errors[2] = {-1, -1};
+    if (options.capture_errors) {
+        if (pipe(errors) != 0)
+            throw std::runtime_error("pipe failed");
+        redirections.errors = errors[1];
+    }
     parent_ = fork();
     if (parent_ == 0) {
         close(master_);
         close(events[0]);
         close(commands[1]);
-        job_control(slave_, program, events[1], commands[0]);
+        if (errors[0] >= 0)
+            close(errors[0]);
+        job_control(slave_, program, options, redirections, events[1], commands[0]);
     }
     close(events[1]);
     close(commands[0]);
+    for (int fd : {redirections.input, redirections.errors})
+        if (fd >= 0)
+            close(fd);
+    errors_ = errors[0];
     events_ = events[0];
     commands_ = commands[1];
     std::string line = read_line(events_, std::chrono::seconds(20));
@@ -152,8 +194,11 @@ PtySession::~PtySession()
         close(commands_);
     waitpid(parent_, nullptr, 0);
     close(events_);
-    close(master_);
+    if (master_ >= 0)
+        close(master_);
     close(slave_);
+    if (errors_ >= 0)
+        close(errors_);
 }
 
 void PtySession::type(const std::string& bytes) { write_all(master_, bytes); }
@@ -207,6 +252,25 @@ std::string PtySession::next_event(std::chrono::milliseconds timeout)
 }
 
 void PtySession::resume() { write_all(commands_, "c"); }
+
+void PtySession::hang_up()
+{
+    close(master_);
+    master_ = -1;
+}
+
+std::string PtySession::errors()
+{
+    std::string text;
+    char buffer[4096];
+    while (errors_ >= 0 && readable(errors_, std::chrono::seconds(20))) {
+        ssize_t n = read(errors_, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
 
 bool same_settings(const termios& a, const termios& b)
 {

@@ -5,12 +5,27 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <termios.h>
+#include <vector>
+
+struct PtyOptions {
+    // The program's whole environment.
+    std::vector<std::string> environment{"TERM=xterm"};
+    // Standard input from a pipe that carries these bytes and then ends,
+    // instead of the terminal.
+    std::optional<std::string> piped_input;
+    // Standard error to a pipe, read by `errors()`, instead of the terminal.
+    bool capture_errors = false;
+    // The program starts with SIGHUP ignored, as nohup-style launchers and
+    // some service managers leave it.
+    bool hangup_ignored = false;
+};
 
 class PtySession {
 public:
-    explicit PtySession(const std::string& program);
+    explicit PtySession(const std::string& program, const PtyOptions& options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -34,12 +49,19 @@ public:
     std::string next_event(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Brings a stopped program back to the foreground and continues it.
     void resume();
+    // Closes the terminal's far end, as a closed window or a dropped ssh
+    // connection does: the terminal hangs up.
+    void hang_up();
+    // Everything the program wrote to standard error, once it has ended;
+    // with `capture_errors` only.
+    std::string errors();
 
 private:
     int master_ = -1;
     int slave_ = -1;
     int events_ = -1;    // from the job-control parent
     int commands_ = -1;  // to the job-control parent
+    int errors_ = -1;    // the program's standard error, when captured
     pid_t parent_ = -1;
     pid_t pid_ = -1;
     bool ended_ = false;

@@ -1,4 +1,4 @@
-// Runs the built program on each transcript case and compares its whole
+// Runs the program on each transcript case and compares its whole
 // output, byte for byte.
 
 #include "run_program.h"
@@ -8,9 +8,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
+
+// The program built here, or another copy of it (installed, or unpacked
+// from the package) named by COMPLESSI_UNDER_TEST.
+std::string program_under_test()
+{
+    const char* path = std::getenv("COMPLESSI_UNDER_TEST");
+    return path && *path ? path : COMPLESSI_BINARY;
+}
 
 std::vector<TranscriptCase> all_cases()
 {
@@ -48,10 +57,11 @@ class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
 TEST_P(Transcript, WholeOutputMatches)
 {
     const TranscriptCase& c = GetParam();
-    SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.name);
+    const std::string program = program_under_test();
+    SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.name + " (" + program + ")");
     const std::string output = with_line_breaks(c.output);
     const std::string err = with_line_breaks(c.err);
-    ProgramRun run = run_program(COMPLESSI_BINARY, c.args, c.environment, with_line_breaks(c.input));
+    ProgramRun run = run_program(program, c.args, c.environment, with_line_breaks(c.input));
     EXPECT_TRUE(run.out == output) << describe_difference(output, run.out);
     EXPECT_TRUE(run.err == err) << "standard error:\n" << describe_difference(err, run.err);
     EXPECT_EQ(run.status, c.status);
