@@ -1,18 +1,14 @@
-// The four operations on Z1 = a1 + b1 i and Z2 = a2 + b2 i.
+// The four operations on Z1 = a1 + b1 i and Z2 = a2 + b2 i, with the
+// results of the x87 extended format on every processor.
 //
-// Operands are widened exactly to the x87 extended format (64-bit
-// significand); sums, differences and products are formed there, and each
-// finished part is rounded once to float. The quotient's numerators are
-// rounded to double before the division and its denominator is the sum of
-// two double squares from pow. Dividing by zero gives the IEEE result
-// (inf or NaN), never a trap.
+// Each sum, difference and product is formed exactly and rounded to a
+// 64-bit significand; each finished part is rounded once more, to float. The
+// quotient's numerators are rounded on to double before the division, its
+// denominator is the sum of the two exact double squares rounded to 64
+// bits, and the division is rounded to 64 bits. All roundings are to
+// nearest, ties to even, done on integers: no floating-point hardware or
+// mode is involved. Dividing by zero gives the IEEE result (inf or NaN).
 #pragma once
-
-#include <cfloat>
-
-static_assert(LDBL_MANT_DIG == 64,
-              "complessi computes in the x87 extended format (64-bit significand) and "
-              "would print different results with this long double");
 
 struct Complex {
     float real;

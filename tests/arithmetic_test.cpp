@@ -118,6 +118,11 @@ TEST(Arithmetic, PartsAreRoundedOnceFromTheExtendedFormat)
         // which goes to the even 1 + 2^-22. (D = 1 + 2^-66 rounds to 1.)
         {"quotient whose numerator rounds to a tie in double", divide, 0x1.0001p+9f,
          0x1.000002p+0f, 0x1.fffep-34f, 1, 0x1.000004p+0f, -0x1.0001p+9f},
+        // With a 113-bit long double (aarch64) the real part comes out one
+        // last place lower, 0x1.eb26f6p-37: the extended format's roundings
+        // make it 0x1.eb26f8p-37, on every processor.
+        {"quotient that a 113-bit long double gets wrong", divide, 0x1.fffep-12f, 0x1.eb26f6p-20f,
+         0x1.0001p-16f, 0x1p+17f, 0x1.eb26f8p-37f, -0x1.fffep-29f},
         // (1+2^-12)^2 in float loses the 2^-24: (a1 a2 - b1 b2) in float gives
         // 2^-11, extended keeps 2^-11 + 2^-24.
         {"product that single precision gets wrong", multiply, 0x1.001p+0f, 1, 0x1.001p+0f, 1,

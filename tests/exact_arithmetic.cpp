@@ -133,7 +133,7 @@ bool is_zero(const Exact& x) { return x.kind == Exact::Kind::finite && x.magnitu
 
 } // namespace
 
-Exact exact(long double value)
+Exact exact(double value)
 {
     if (std::isnan(value))
         return special(Exact::Kind::nan);
@@ -144,10 +144,10 @@ Exact exact(long double value)
     if (value == 0)
         return e;
     int binary_exponent = 0;
-    long double fraction = std::frexp(std::fabs(value), &binary_exponent);  // [0.5, 1)
-    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));          // exact: 64 bits
+    double fraction = std::frexp(std::fabs(value), &binary_exponent);  // [0.5, 1)
+    auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));     // exact: 53 bits
     e.magnitude = from_u64(m);
-    e.exponent = binary_exponent - 64;
+    e.exponent = binary_exponent - 53;
     return e;
 }
 
@@ -210,16 +210,10 @@ Exact multiply(const Exact& x, const Exact& y)
     return r;
 }
 
-long double round_to(const Exact& x, Format format)
+Exact rounded(const Exact& x, Format format)
 {
-    using Kind = Exact::Kind;
-    long double sign = x.negative ? -1.0L : 1.0L;
-    if (x.kind == Kind::nan)
-        return std::numeric_limits<long double>::quiet_NaN();
-    if (x.kind == Kind::infinite)
-        return sign * std::numeric_limits<long double>::infinity();
-    if (x.magnitude.empty())
-        return sign * 0.0L;
+    if (x.kind != Exact::Kind::finite || x.magnitude.empty())
+        return x;
     int length = bit_length(x.magnitude);
     int top = x.exponent + length - 1;  // exponent of the leading bit
     // The lowest bit the format keeps: `bits` below the top, but never below
@@ -238,29 +232,29 @@ long double round_to(const Exact& x, Format format)
             ++kept_low;
         }
     }
-    long double value = std::ldexp(static_cast<long double>(kept), kept_low);
-    if (std::ilogb(value) > format.max_exponent)
-        return sign * std::numeric_limits<long double>::infinity();
-    return sign * value;
+    Exact r;
+    r.negative = x.negative;
+    r.magnitude = from_u64(kept);  // empty when all was cut: a zero
+    r.exponent = kept_low;
+    if (!r.magnitude.empty() && kept_low + bit_length(r.magnitude) - 1 > format.max_exponent)
+        return special(Exact::Kind::infinite, x.negative);
+    return r;
 }
 
-long double divide_rounded(const Exact& x, const Exact& y, Format format)
+Exact quotient_rounded(const Exact& x, const Exact& y, Format format)
 {
     using Kind = Exact::Kind;
     bool negative = x.negative != y.negative;
-    long double sign = negative ? -1.0L : 1.0L;
     if (x.kind == Kind::nan || y.kind == Kind::nan)
-        return std::numeric_limits<long double>::quiet_NaN();
+        return special(Kind::nan);
     if (x.kind == Kind::infinite)
-        return y.kind == Kind::infinite ? std::numeric_limits<long double>::quiet_NaN()
-                                        : sign * std::numeric_limits<long double>::infinity();
+        return y.kind == Kind::infinite ? special(Kind::nan) : special(Kind::infinite, negative);
     if (y.kind == Kind::infinite)
-        return sign * 0.0L;
+        return special(Kind::finite, negative);
     if (is_zero(y))
-        return is_zero(x) ? std::numeric_limits<long double>::quiet_NaN()
-                          : sign * std::numeric_limits<long double>::infinity();
+        return is_zero(x) ? special(Kind::nan) : special(Kind::infinite, negative);
     if (is_zero(x))
-        return sign * 0.0L;
+        return special(Kind::finite, negative);
     // Long division with enough quotient bits, the remainder kept as one
     // sticky bit below them: rounding that rounds the exact quotient.
     int shift = std::max(0, bit_length(y.magnitude) - bit_length(x.magnitude)) + format.bits + 3;
@@ -283,5 +277,18 @@ long double divide_rounded(const Exact& x, const Exact& y, Format format)
     if (!remainder.empty())
         q.magnitude = plus(q.magnitude, Limbs{1});
     q.exponent = x.exponent - y.exponent - shift - 1;
-    return round_to(q, format);
+    return rounded(q, format);
+}
+
+float to_float(const Exact& x)
+{
+    using Kind = Exact::Kind;
+    float sign = x.negative ? -1.0f : 1.0f;
+    if (x.kind == Kind::nan)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (x.kind == Kind::infinite)
+        return sign * std::numeric_limits<float>::infinity();
+    // At most 24 bits, from 2^-149 up: exact in double and in float.
+    double m = static_cast<double>(bits_from(x.magnitude, 0, bit_length(x.magnitude)));
+    return sign * static_cast<float>(std::ldexp(m, x.exponent));
 }

@@ -16,8 +16,8 @@ struct Exact {
     int exponent = 0;                      // value = magnitude x 2^exponent
 };
 
-// The exact value of any float, double or long double.
-Exact exact(long double value);
+// The exact value of any float or double.
+Exact exact(double value);
 
 Exact add(const Exact& x, const Exact& y);
 Exact subtract(const Exact& x, const Exact& y);
@@ -34,8 +34,13 @@ constexpr Format single_format{24, -126, 127};
 constexpr Format double_format{53, -1022, 1023};
 constexpr Format extended_format{64, -16382, 16383};
 
-// x rounded to the format, as a long double (which holds each of them).
-long double round_to(const Exact& x, Format format);
+// x rounded to the format: still exact, with an infinity beyond the
+// format's range. Nothing here depends on the platform's floating-point
+// formats, so the reference is the same everywhere.
+Exact rounded(const Exact& x, Format format);
 
 // x / y rounded once to the format.
-long double divide_rounded(const Exact& x, const Exact& y, Format format);
+Exact quotient_rounded(const Exact& x, const Exact& y, Format format);
+
+// x, which the single format holds (rounded to it), as a float.
+float to_float(const Exact& x);

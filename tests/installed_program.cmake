@@ -5,7 +5,8 @@
 #         -DDOCUMENTS=share/man/man1/complessi.1 (a comma between several)
 #         -DMANUAL=share/man/man1/complessi.1 (empty where there is none)
 #         -DMANUAL_SOURCE=docs/complessi.1 -DTRANSCRIPT_TESTS=...
-#         [-DEMULATOR=...] -P installed_program.cmake
+#         -DEMULATOR=... (what runs a cross-built test; empty natively)
+#         -P installed_program.cmake
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"

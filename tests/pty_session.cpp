@@ -70,12 +70,16 @@ struct Redirections {
         for (int fd : {slave, redirections.input, redirections.errors, events, commands})
             if (fd > STDERR_FILENO)
                 close(fd);
-        std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+        // A cross-built program is started through the emulator, whose path
+        // the build gives (empty for a native build).
+        std::string emulator = COMPLESSI_EMULATOR;
+        std::vector<char*> argv{emulator.data(), const_cast<char*>(program.c_str()), nullptr};
+        char** command = emulator.empty() ? argv.data() + 1 : argv.data();
         std::vector<char*> envp;
         for (const std::string& variable : options.environment)
             envp.push_back(const_cast<char*>(variable.c_str()));
         envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(command[0], command, envp.data());
         _exit(127);
     }
     for (int fd : {redirections.input, redirections.errors})

@@ -29,7 +29,13 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    // A cross-built program is started through the emulator, whose path the
+    // build gives (empty for a native build).
+    std::string emulator = COMPLESSI_EMULATOR;
     std::vector<std::string> argv_strings{program};
+    if (!emulator.empty())
+        argv_strings.insert(argv_strings.begin(), emulator);
+    std::string executable = argv_strings.front();
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
     std::vector<std::string> env_strings = environment;
     std::vector<char*> argv = pointers(argv_strings);
@@ -60,7 +66,7 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
             break;
         }
         signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(executable.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);

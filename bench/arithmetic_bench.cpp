@@ -1,0 +1,114 @@
+// Nanoseconds per operation of the program's integer arithmetic against the
+// x87 hardware it replaces, on the same operands: a table of operand sets
+// (ordinary values, values as a scripted session types them, or the
+// differential test's mix with its ties and specials), each operation run over the whole table many
+// times, the best of many rounds. Built where long double is the x87 format:
+//
+//     cmake --build build --target arithmetic_bench && build/bench/arithmetic_bench
+
+#include "arithmetic.h"
+#include "operand_sets.h"
+#include "x87_arithmetic.h"
+
+#include <array>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Operation = Complex (*)(float, float, float, float);
+using Table = std::vector<std::array<float, 4>>;
+
+Table ordinary_values(std::size_t count)
+{
+    std::mt19937 random(1);
+    std::uniform_real_distribution<float> significand(1.0f, 2.0f);
+    std::uniform_int_distribution<int> exponent(-20, 20);
+    Table table(count);
+    for (auto& z : table)
+        for (float& x : z)
+            x = std::ldexp(random() % 2 ? significand(random) : -significand(random), exponent(random));
+    return table;
+}
+
+// As bench/session.py types them: one operand in six is 0, the others
+// anywhere from 1e-40 to 1e40 (some subnormal, some beyond float: inf).
+Table session_values(std::size_t count)
+{
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> significand(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-40, 40);
+    Table table(count);
+    for (auto& z : table)
+        for (float& x : z)
+            x = random() % 6 == 0 ? 0.0f
+                                  : static_cast<float>(significand(random) *
+                                                       std::pow(10.0, exponent(random)));
+    return table;
+}
+
+Table differential_mix(std::size_t count)
+{
+    OperandSets sets(1);
+    Table table(count);
+    for (auto& z : table)
+        z = sets.next();
+    return table;
+}
+
+// The best of several rounds, in nanoseconds per call.
+double nanoseconds_per_call(Operation op, const Table& table, std::uint32_t& sink)
+{
+    // Many short rounds: on a shared machine the best of them is the one
+    // nothing else interrupted.
+    constexpr int rounds = 15, passes = 1;
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        for (int pass = 0; pass < passes; ++pass)
+            for (const auto& [a1, b1, a2, b2] : table) {
+                Complex z = op(a1, b1, a2, b2);
+                sink += std::bit_cast<std::uint32_t>(z.real) ^ std::bit_cast<std::uint32_t>(z.imag);
+            }
+        std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count() / (passes * static_cast<double>(table.size())));
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    struct {
+        const char* name;
+        Operation program;
+        Operation hardware;
+    } operations[] = {
+        {"sum", add, x87::add},
+        {"difference", subtract, x87::subtract},
+        {"product", multiply, x87::multiply},
+        {"quotient", divide, x87::divide},
+    };
+    struct {
+        const char* name;
+        Table table;
+    } tables[] = {
+        {"ordinary values", ordinary_values(1 << 19)},
+        {"session values", session_values(1 << 19)},
+        {"differential mix", differential_mix(1 << 19)},
+    };
+    std::uint32_t sink = 0;
+    std::printf("%-18s %-11s %10s %10s\n", "operands", "operation", "integer", "x87");
+    for (const auto& t : tables)
+        for (const auto& op : operations)
+            std::printf("%-18s %-11s %8.1f ns %7.1f ns\n", t.name, op.name,
+                        nanoseconds_per_call(op.program, t.table, sink),
+                        nanoseconds_per_call(op.hardware, t.table, sink));
+    return sink == 42 ? 1 : 0;  // keeps the results alive
+}
