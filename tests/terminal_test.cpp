@@ -170,8 +170,12 @@ namespace {
 // signal), the real-time ones, and a fault, which is handled in its handler.
 TEST_F(Terminal, SignalsDuringThePauseRestoreTheTerminalFirst)
 {
-    const int signals[] = {SIGTERM, SIGHUP,   SIGQUIT,  SIGUSR1, SIGALRM,
-                           SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT};
+    std::vector<int> signals = {SIGTERM,  SIGHUP,   SIGQUIT, SIGUSR1, SIGALRM,
+                                SIGRTMIN, SIGRTMAX, SIGSEGV, SIGABRT};
+    // qemu's user-mode emulator keeps the host's last real-time signal for
+    // itself: the program under it never receives SIGRTMAX.
+    if (!std::string(COMPLESSI_EMULATOR).empty())
+        std::erase(signals, SIGRTMAX);
     for (int signal : signals) {
         SCOPED_TRACE("signal " + std::to_string(signal));
         PtySession other{COMPLESSI_BINARY};
