@@ -1,14 +1,13 @@
 #include "input.h"
 
 #include "output.h"
+#include "stream_io.h"
 #include "terminal.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 Input::Input(std::string_view text) : next_(text.data()), last_(text.data() + text.size()) {}
 
@@ -20,32 +19,19 @@ void Input::fill()
     }
     if (before_wait_)
         before_wait_->flush();
-    for (;;) {
-        ssize_t n = ::read(fd_, buffer_, capacity);
-        if (n > 0) {
-            next_ = buffer_;
-            last_ = buffer_ + n;
-            return;
-        }
-        if (n == 0) {
-            ended_ = true;
-            return;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            pollfd p{fd_, POLLIN, 0};
-            ::poll(&p, 1, -1);
-            continue;
-        }
-        if (has_hung_up(fd_)) {
-            ended_ = true;
-            return;
-        }
-        std::fprintf(stderr, "complessi: impossibile leggere dall'input standard: %s\n",
-                     std::strerror(errno));
-        std::_Exit(1);
+    long n = read_some(fd_, buffer_, capacity);
+    if (n > 0) {
+        next_ = buffer_;
+        last_ = buffer_ + n;
+        return;
     }
+    if (n == 0 || has_hung_up(fd_)) {
+        ended_ = true;
+        return;
+    }
+    std::fprintf(stderr, "complessi: impossibile leggere dall'input standard: %s\n",
+                 std::strerror(errno));
+    std::_Exit(1);
 }
 
 void discard_line(Input& in)

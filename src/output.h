@@ -29,6 +29,8 @@ public:
     // the end of the input does, quietly with status 0.
     void flush();
 
+    int fd() const { return fd_; }
+
 private:
     void write_past_end(std::string_view text);
 

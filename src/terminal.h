@@ -34,7 +34,10 @@ void erase_screen(Output& out);
 // Ctrl-\, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, the real-time ones, a fault...)
 // restores the terminal and then ends the program as that signal does;
 // Ctrl-Z restores it before the program stops and waits again after it is
-// continued. Signals ignored at start stay ignored.
+// continued. Signals ignored at start stay ignored. On Windows the console's
+// line input and echo are turned off instead, and Ctrl-C, Ctrl-Break and
+// closing the window give the console mode back before the program ends as
+// it would have.
 //
 // Takes one whole key press from the terminal on fd (all the bytes it sent)
 // and returns; returns at once when fd is not a terminal.

@@ -1,7 +1,8 @@
 # Installs the build into an empty prefix, checks that exactly the binary and
-# the manual land there, and runs every transcript on the installed binary.
+# the documents land there, and runs every transcript on the installed binary.
 #
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINARY=bin/complessi
+#         -DDOCUMENTS=share/man/man1/complessi.1 (a comma between several)
 #         -DMANUAL=share/man/man1/complessi.1 (empty where there is none)
 #         -DMANUAL_SOURCE=docs/complessi.1 -DTRANSCRIPT_TESTS=...
 #         -DEMULATOR=... (what runs a cross-built test; empty natively)
@@ -15,10 +16,7 @@ if(NOT status EQUAL 0)
 endif()
 
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
-set(expected "${BINARY}")
-if(MANUAL)
-  list(APPEND expected "${MANUAL}")
-endif()
+string(REPLACE "," ";" expected "${BINARY},${DOCUMENTS}")
 list(SORT installed)
 list(SORT expected)
 if(NOT installed STREQUAL expected)

@@ -31,6 +31,20 @@ std::vector<TranscriptCase> all_cases()
     return read_transcripts(files);
 }
 
+// The transcripts write a line break as \n; the platform's text streams
+// carry it as TRANSCRIPT_LINE_BREAK, both ways.
+std::string with_line_breaks(const std::string& text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n')
+            result += TRANSCRIPT_LINE_BREAK;
+        else
+            result += c;
+    }
+    return result;
+}
+
 } // namespace
 
 // Names the case in gtest's messages instead of dumping its bytes.
@@ -45,9 +59,11 @@ TEST_P(Transcript, WholeOutputMatches)
     const TranscriptCase& c = GetParam();
     const std::string program = program_under_test();
     SCOPED_TRACE(c.file + ":" + std::to_string(c.line) + ": " + c.name + " (" + program + ")");
-    ProgramRun run = run_program(program, c.args, c.environment, c.input);
-    EXPECT_TRUE(run.out == c.output) << describe_difference(c.output, run.out);
-    EXPECT_TRUE(run.err == c.err) << "standard error:\n" << describe_difference(c.err, run.err);
+    const std::string output = with_line_breaks(c.output);
+    const std::string err = with_line_breaks(c.err);
+    ProgramRun run = run_program(program, c.args, c.environment, with_line_breaks(c.input));
+    EXPECT_TRUE(run.out == output) << describe_difference(output, run.out);
+    EXPECT_TRUE(run.err == err) << "standard error:\n" << describe_difference(err, run.err);
     EXPECT_EQ(run.status, c.status);
 }
 

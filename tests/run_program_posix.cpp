@@ -53,6 +53,10 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
         case Destination::full_device:
             dup2(open("/dev/full", O_WRONLY | O_CLOEXEC), STDOUT_FILENO);
             break;
+        case Destination::file:
+            dup2(open(options.output_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644),
+                 STDOUT_FILENO);
+            break;
         case Destination::closed:
             close(STDOUT_FILENO);
             break;

@@ -1,0 +1,125 @@
+#include "terminal.h"
+
+#include "output.h"
+
+#include <atomic>
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// Only a console has a console mode. (_isatty also says yes for NUL and the
+// other character devices, which no one types at.)
+bool is_console(HANDLE handle)
+{
+    DWORD mode;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// The console input mode the pause found, and whether the console is changed
+// from it. The control handler runs on a thread of its own, so whichever of
+// it and the pause comes first gives the mode back, once.
+HANDLE waiting_input = INVALID_HANDLE_VALUE;
+DWORD saved_mode = 0;
+std::atomic<bool> changed{false};
+
+void restore_console()
+{
+    if (changed.exchange(false))
+        SetConsoleMode(waiting_input, saved_mode);
+}
+
+// Ctrl-C, Ctrl-Break, closing the window: the console is given back, and
+// returning FALSE hands the event on to the default handler, which ends the
+// program as it would have ended without this one.
+BOOL WINAPI restore_then_pass_on(DWORD /*event*/)
+{
+    restore_console();
+    return FALSE;
+}
+
+// Keys that only change what other keys mean; pressed alone they don't end
+// the pause.
+bool is_modifier_only(WORD key)
+{
+    switch (key) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT:
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_MENU: case VK_LMENU: case VK_RMENU:
+    case VK_CAPITAL: case VK_NUMLOCK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool is_key_press(const INPUT_RECORD& record)
+{
+    return record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+           !is_modifier_only(record.Event.KeyEvent.wVirtualKeyCode);
+}
+
+// Takes input events up to and including the first key press; whatever was
+// typed after it stays queued.
+void take_one_key_press(HANDLE input)
+{
+    for (;;) {
+        INPUT_RECORD record;
+        DWORD taken = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &taken) || taken == 0)
+            return;
+        if (is_key_press(record))
+            return;
+    }
+}
+
+} // namespace
+
+bool is_terminal(int fd) { return is_console(handle_of(fd)); }
+
+bool screens_are_erased(int input_fd, int output_fd)
+{
+    return is_terminal(input_fd) && is_terminal(output_fd);
+}
+
+// A console that goes away (its window closed) ends the program through the
+// close event's default handler before a read or a write can fail; a pipe
+// whose far end closed is the end of the input or a reader gone, as on Linux.
+bool has_hung_up(int /*fd*/) { return false; }
+
+// What the command interpreter's own clear command does: blanks over the
+// whole screen buffer in the current colours, cursor home. It needs no
+// virtual-terminal processing, so it works on every Windows console.
+void erase_screen(Output& out)
+{
+    out.flush();
+    HANDLE console = handle_of(out.fd());
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(console, &screen))
+        return;
+    DWORD cells = static_cast<DWORD>(screen.dwSize.X) * static_cast<DWORD>(screen.dwSize.Y);
+    COORD home{0, 0};
+    DWORD done;
+    FillConsoleOutputCharacterW(console, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(console, screen.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(console, home);
+}
+
+void wait_for_key(int fd)
+{
+    HANDLE input = handle_of(fd);
+    DWORD mode;
+    if (!GetConsoleMode(input, &mode))
+        return;
+    waiting_input = input;
+    saved_mode = mode;
+    SetConsoleCtrlHandler(restore_then_pass_on, TRUE);
+    changed = true;
+    // Processed input stays on, so that Ctrl-C is still Ctrl-C.
+    SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
+    take_one_key_press(input);
+    restore_console();
+    SetConsoleCtrlHandler(restore_then_pass_on, FALSE);
+}
