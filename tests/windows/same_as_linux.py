@@ -10,20 +10,12 @@ tests/windows/with-wine).
     tests/windows/same_as_linux.py build/complessi build-windows/complessi.exe
 """
 
-import importlib.util
 import os
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def make_session(operations):
-    path = os.path.join(HERE, "..", "..", "bench", "session.py")
-    spec = importlib.util.spec_from_file_location("session", path)
-    session = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(session)
-    return session.make_session(operations)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+from session import make_session  # noqa: E402
 
 
 def output(command, session, width):
