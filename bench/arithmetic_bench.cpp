@@ -1,8 +1,8 @@
 // Nanoseconds per operation of the program's integer arithmetic against the
 // x87 hardware it replaces, on the same operands: a table of operand sets
 // (ordinary values, values as a scripted session types them, or the
-// differential test's mix with its ties and specials), each operation run over the whole table many
-// times, the best of many rounds. Built where long double is the x87 format:
+// differential test's mix with its ties and specials), each operation run
+// over the whole table, the best of many rounds. Built where long double is the x87 format:
 //
 //     cmake --build build --target arithmetic_bench && build/bench/arithmetic_bench
 
@@ -66,17 +66,16 @@ double nanoseconds_per_call(Operation op, const Table& table, std::uint32_t& sin
 {
     // Many short rounds: on a shared machine the best of them is the one
     // nothing else interrupted.
-    constexpr int rounds = 15, passes = 1;
+    constexpr int rounds = 15;
     double best = 1e300;
     for (int round = 0; round < rounds; ++round) {
         auto start = std::chrono::steady_clock::now();
-        for (int pass = 0; pass < passes; ++pass)
-            for (const auto& [a1, b1, a2, b2] : table) {
-                Complex z = op(a1, b1, a2, b2);
-                sink += std::bit_cast<std::uint32_t>(z.real) ^ std::bit_cast<std::uint32_t>(z.imag);
-            }
+        for (const auto& [a1, b1, a2, b2] : table) {
+            Complex z = op(a1, b1, a2, b2);
+            sink += std::bit_cast<std::uint32_t>(z.real) ^ std::bit_cast<std::uint32_t>(z.imag);
+        }
         std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count() / (passes * static_cast<double>(table.size())));
+        best = std::min(best, elapsed.count() / static_cast<double>(table.size()));
     }
     return best;
 }

@@ -25,12 +25,13 @@ void Input::fill()
         last_ = buffer_ + n;
         return;
     }
-    if (n == 0 || has_hung_up(fd_)) {
+    int error = errno;
+    if (n == 0 || has_hung_up(fd_, error)) {
         ended_ = true;
         return;
     }
     std::fprintf(stderr, "complessi: impossibile leggere dall'input standard: %s\n",
-                 std::strerror(errno));
+                 std::strerror(error));
     std::_Exit(1);
 }
 

@@ -18,8 +18,7 @@ void send(int fd, const char* data, std::size_t size)
         return;
     // Nobody is left at a terminal that hung up: the session ends, as it
     // does when the input ends.
-    errno = error;
-    if (has_hung_up(fd))
+    if (has_hung_up(fd, error))
         std::_Exit(0);
     if (error != EPIPE)
         std::fprintf(stderr, "complessi: impossibile scrivere sull'output standard: %s\n",

@@ -15,12 +15,12 @@ bool is_terminal(int fd);
 // screen starts with a form feed.
 bool screens_are_erased(int input_fd, int output_fd);
 
-// Whether a read or write on fd failed because fd is a terminal whose far
-// end has gone: its window closed, its connection dropped. Asked right after
-// the failed call, with errno as it left it. A terminal that hung up has no
-// more input to give and nobody to show output to: the session is over,
-// which is no error.
-bool has_hung_up(int fd);
+// Whether a read or write on fd that failed with `error` (the errno it left)
+// failed because fd is a terminal whose far end has gone: its window
+// closed, its connection dropped. A terminal that hung up has no more input
+// to give and nobody to show output to: the session is over, which is no
+// error.
+bool has_hung_up(int fd, int error);
 
 // Erases the terminal on standard output and puts the cursor home. Output
 // pending in `out` is written first where the platform needs it there.

@@ -210,9 +210,9 @@ bool is_terminal(int fd) { return isatty(fd) == 1; }
 // A terminal that hung up fails the read that was waiting with EIO, and
 // every later one returns 0; writes fail with EIO. poll tells it from other
 // errors, which must still be reported.
-bool has_hung_up(int fd)
+bool has_hung_up(int fd, int error)
 {
-    if (errno != EIO)
+    if (error != EIO)
         return false;
     pollfd state{fd, 0, 0};
     return ::poll(&state, 1, 0) == 1 && (state.revents & POLLHUP);

@@ -87,7 +87,7 @@ bool screens_are_erased(int input_fd, int output_fd)
 // A console that goes away (its window closed) ends the program through the
 // close event's default handler before a read or a write can fail; a pipe
 // whose far end closed is the end of the input or a reader gone, as on Linux.
-bool has_hung_up(int /*fd*/) { return false; }
+bool has_hung_up(int /*fd*/, int /*error*/) { return false; }
 
 // What the command interpreter's own clear command does: blanks over the
 // whole screen buffer in the current colours, cursor home. It needs no
