@@ -123,3 +123,25 @@ void wait_for_key(int fd)
     restore_console();
     SetConsoleCtrlHandler(restore_then_pass_on, FALSE);
 }
+
+// Both are consoles: a process has one console, whichever handles reach it.
+bool same_terminal(int fd_a, int fd_b) { return is_terminal(fd_a) && is_terminal(fd_b); }
+
+// The console edits lines itself, with its own history: the program reads
+// the lines it hands over.
+bool take_terminal(int /*input_fd*/, int /*output_fd*/) { return false; }
+
+void give_terminal_back() {}
+
+int terminal_columns(int output_fd)
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(handle_of(output_fd), &screen))
+        return 80;
+    return screen.srWindow.Right - screen.srWindow.Left + 1;
+}
+
+TerminalEvent wait_for_terminal(int /*input_fd*/, std::string& /*bytes*/, Wait /*how*/)
+{
+    return TerminalEvent::ended;  // never taken
+}
