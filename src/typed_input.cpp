@@ -14,6 +14,22 @@ const unsigned char* bytes_of(const std::string& s)
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
+// How much of `text` is whole characters: all of it but a UTF-8 character
+// whose last bytes have not arrived.
+std::size_t whole_characters(const std::string& text)
+{
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if (c < 0x80)
+            return text.size();
+        if (c >= 0xC0) {  // a first byte: how many follow it
+            std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return back < length ? text.size() - back : text.size();
+        }
+    }
+    return text.size();
+}
+
 } // namespace
 
 void TypedInput::add(std::string_view bytes)
@@ -87,8 +103,16 @@ void TypedInput::take_pasted()
             pasted_ += static_cast<char>(c);
         }
     }
-    // What has arrived of a line is typed in now; the rest follows.
+    // What has arrived of a line is typed in now, but for a character cut
+    // short: the rest follows.
+    std::size_t whole = whole_characters(pasted_);
+    std::string tail = pasted_.substr(whole);
+    pasted_.resize(whole);
     push_pasted();
+    if (!tail.empty()) {
+        pasted_ = std::move(tail);
+        pasted_at_ = raw_at_ + at - pasted_.size();
+    }
     raw_.erase(0, at);
     raw_at_ += at;
 }

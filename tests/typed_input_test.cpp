@@ -67,6 +67,19 @@ TEST(TypedInput, APasteHoldsNoKeys)
     EXPECT_EQ(told_apart("\x1b[200~a\tb\x03\x1b[A\x04" "c\x1b[201~"), (Strings{"pasted:a\tb[Ac"}));
 }
 
+// Whichever way the reads cut a paste, its characters come out whole.
+TEST(TypedInput, APastedCharacterCutByTheReadsComesOutWhole)
+{
+    TypedInput typed;
+    typed.add("\x1b[200~1\xc3");
+    EXPECT_EQ(typed.take()->bytes, "1");
+    EXPECT_FALSE(typed.take());
+    typed.add("\xa8\xe2\x82");
+    EXPECT_EQ(typed.take()->bytes, "\xc3\xa8");
+    typed.add("\xac\x1b[201~");
+    EXPECT_EQ(typed.take()->bytes, "\xe2\x82\xac");
+}
+
 TEST(TypedInput, AKeyCutShortWaitsForTheSilenceAfterIt)
 {
     TypedInput typed;
