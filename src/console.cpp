@@ -17,7 +17,6 @@ void pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSes
 {
     out.write("Premi un tasto per continuare . . . ");
     if (editing) {
-        out.flush();
         editing->wait_for_key();
     } else if (input_is_terminal) {
         out.flush();

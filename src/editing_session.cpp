@@ -38,23 +38,25 @@ long EditingSession::read_line(char* data, std::size_t size)
 
 void EditingSession::wait_for_key()
 {
-    // Drawn again after a stop: the pause's prompt, with nothing after it.
-    editor_.begin(out_.open_line(), terminal_columns(out_.fd()));
-    show_echo();
-    // What arrived before the pause is typed-ahead input, a key cut short
-    // included.
+    // What arrived before the pause's prompt shows is typed-ahead input, a
+    // key cut short included: only keys pressed once it is on the screen
+    // answer it.
     TerminalEvent event;
     do
-        event = wait(Wait::no_time);
-    while (event == TerminalEvent::bytes || event == TerminalEvent::resized);
+        event = wait(Wait::no_time, false);
+    while (event != TerminalEvent::silence && !ended_);
     while (typed_.key_pending() && !ended_)
-        wait(Wait::key_gap);
+        wait(Wait::key_gap, false);
     std::uint64_t mark = typed_.arrived();
+    out_.flush();
+    // Drawn again after a stop: the prompt, with nothing after it.
+    editor_.begin(out_.open_line(), terminal_columns(out_.fd()));
+    show_echo();
     while (!ended_ && !typed_.take_key_from(mark))
         wait(typed_.key_pending() ? Wait::key_gap : Wait::forever);
 }
 
-TerminalEvent EditingSession::wait(Wait how)
+TerminalEvent EditingSession::wait(Wait how, bool drawn)
 {
     if (ended_)
         return TerminalEvent::ended;
@@ -66,8 +68,14 @@ TerminalEvent EditingSession::wait(Wait how)
         if (how == Wait::key_gap)
             typed_.end_pending_key();
         break;
-    case TerminalEvent::resized: editor_.resize(terminal_columns(out_.fd())); break;
-    case TerminalEvent::continued: editor_.redraw(); break;
+    case TerminalEvent::resized:
+        if (drawn)
+            editor_.resize(terminal_columns(out_.fd()));
+        break;
+    case TerminalEvent::continued:
+        if (drawn)
+            editor_.redraw();
+        break;
     case TerminalEvent::failed: error_ = errno; [[fallthrough]];
     case TerminalEvent::ended: ended_ = true; break;
     }

@@ -34,14 +34,16 @@ public:
     // when the terminal can't be read.
     long read_line(char* data, std::size_t size);
 
-    // Waits for one key press made after the wait starts, and takes it
-    // whole. Keys that were waiting already, and those that came with it,
-    // stay queued for the lines that follow. The prompt is on the screen.
+    // Shows the prompt written so far and waits for one key press made
+    // after that, and takes it whole. Keys that were waiting already, and
+    // those that came with it, stay queued for the lines that follow.
     void wait_for_key();
 
 private:
     // Waits for the terminal once, as `how` says, and acts on what came.
-    TerminalEvent wait(Wait how);
+    // `drawn`: the editor's line (or the pause's prompt) is on the screen,
+    // to be drawn again after a resize or a stop.
+    TerminalEvent wait(Wait how, bool drawn = true);
     void show_echo();
     long deliver(char* data, std::size_t size);
 

@@ -156,9 +156,12 @@ std::optional<Keystroke> TypedInput::take()
 
 std::optional<Keystroke> TypedInput::take_key_from(std::uint64_t mark)
 {
-    auto key = std::find_if(ready_.begin(), ready_.end(), [&](const Keystroke& k) {
-        return k.kind == Keystroke::Kind::key && k.arrived >= mark;
-    });
+    // Keystrokes are queued in the order they arrived: what came before the
+    // mark is skipped at once, however much was pasted ahead.
+    auto after_mark = std::partition_point(ready_.begin(), ready_.end(),
+                                           [&](const Keystroke& k) { return k.arrived < mark; });
+    auto key = std::find_if(after_mark, ready_.end(),
+                            [](const Keystroke& k) { return k.kind == Keystroke::Kind::key; });
     if (key == ready_.end())
         return std::nullopt;
     Keystroke taken = std::move(*key);

@@ -51,14 +51,6 @@ void wait_until_asleep(pid_t pid)
     }
 }
 
-// Presses a key at a pause once it waits: a key that arrives before the
-// pause starts waiting is typed ahead, and left for the menu.
-void press_at_pause(PtySession& session, const std::string& key)
-{
-    wait_until_asleep(session.pid());
-    session.type(key);
-}
-
 // The terminal is switched to single keys after the program starts (or,
 // outside the line editor, after the pause prompt is written): wait for it.
 termios settings_while_waiting(const PtySession& session)
@@ -85,14 +77,11 @@ protected:
         pause_from_menu();
     }
 
-    // A key typed before the pause starts waiting is typed ahead, for the
-    // menu: the keys for the pause wait until it sleeps waiting for one.
     void pause_from_menu()
     {
         session.type("x\r");
         ASSERT_TRUE(session.read_until(pause_prompt)) << session.screen();
         settings_while_waiting();
-        wait_until_asleep(session.pid());
     }
 
     void expect_settings_as_found()
@@ -133,7 +122,7 @@ TEST_F(Terminal, ExitLeavesTheTerminalAsItWasFound)
     session.type("e\r");
     ASSERT_TRUE(session.read_until(pause_prompt));
     EXPECT_NE(session.screen().find("Fine del programma"), std::string::npos);
-    press_at_pause(session, " ");
+    session.type(" ");
     EXPECT_EQ(session.next_event(), "exited 0");
     EXPECT_TRUE(session.read_until(paste_off)) << "bracketed paste is turned off";
     expect_settings_as_found();
@@ -154,7 +143,7 @@ TEST_F(Terminal, AMultiByteKeyAtThePauseIsOnePress)
     ASSERT_TRUE(session.read_until(pause_prompt));
     EXPECT_NE(session.screen().find("Fine del programma"), std::string::npos)
         << "a byte of the key reached the menu";
-    press_at_pause(session, "\r");
+    session.type("\r");
     EXPECT_EQ(session.next_event(), "exited 0");
     expect_settings_as_found();
 }
@@ -192,7 +181,7 @@ TEST_F(Terminal, TypedValuesAreEchoedAndTheResultShown)
               std::string::npos)
         << session.screen();
     EXPECT_EQ(session.screen().substr(0, 3), "4\r\n") << "the value typed is echoed";
-    press_at_pause(session, "x");
+    session.type("x");
     ASSERT_TRUE(session.read_until(menu_prompt));
 }
 
@@ -458,7 +447,7 @@ TEST_F(LineEditing, KeysThatComeWithThePauseKeyWaitOnTheNextLine)
 {
     session.type("x\r");
     ASSERT_TRUE(session.read_until(pause_prompt));
-    press_at_pause(session, "ye");
+    session.type("ye");
     ASSERT_TRUE(session.read_until(menu_prompt));
     ASSERT_TRUE(session.read_until("e")) << "the e is shown on the menu's line";
     EXPECT_TRUE(session.quiet_for(300ms)) << "the e waits for Enter";
@@ -482,12 +471,12 @@ TEST(Pasting, AScriptPastedAtTheMenuGivesEveryResult)
             ASSERT_TRUE(session.read_until(result)) << session.screen();
             ASSERT_TRUE(session.read_until(pause_prompt));
             EXPECT_TRUE(session.quiet_for(200ms)) << "the pause waits for a key";
-            press_at_pause(session, "k");
+            session.type("k");
         }
         ASSERT_TRUE(session.read_until(menu_prompt));
         session.type("e\r");
         ASSERT_TRUE(session.read_until(pause_prompt));
-        press_at_pause(session, "k");
+        session.type("k");
         EXPECT_EQ(session.next_event(), "exited 0");
     }
 }
@@ -498,7 +487,7 @@ TEST_F(LineEditing, APasteDuringThePauseIsNotAKey)
 {
     session.type("x\r");
     ASSERT_TRUE(session.read_until(pause_prompt));
-    press_at_pause(session, "\x1b[200~s 1 2 3 4\r\x1b[201~");
+    session.type("\x1b[200~s 1 2 3 4\r\x1b[201~");
     EXPECT_TRUE(session.quiet_for(300ms)) << "the pause still waits";
     session.type("k");
     expect_result("La somma tra Z1 e Z2 e' = 4 +6i");
