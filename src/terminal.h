@@ -43,7 +43,12 @@ void erase_screen(Output& out);
 // continued. Signals ignored at start stay ignored. On Windows the console's
 // line input and echo are turned off instead, and Ctrl-C, Ctrl-Break and
 // closing the window give the console mode back before the program ends as
-// it would have.
+// it would have; the key events already waiting when the pause starts (typed
+// ahead, or a paste) are left for the dialogue, and the first key press after
+// them is taken.
+//
+// This is the pause outside the line editor's session (editing_session.h),
+// which has its own.
 //
 // Takes one whole key press from the terminal on fd (all the bytes it sent)
 // and returns; returns at once when fd is not a terminal.
