@@ -1,31 +1,17 @@
 #include "key.h"
 
 #include "escape_sequences.h"
+#include "utf8.h"
 
 namespace {
 
-// How many bytes a UTF-8 character has, from its first byte; 1 for a byte
-// that can't start one.
-std::size_t utf8_length(unsigned char first)
-{
-    if (first >= 0xF0 && first <= 0xF7)
-        return 4;
-    if (first >= 0xE0)
-        return first <= 0xEF ? 3 : 1;
-    if (first >= 0xC0)
-        return 2;
-    return 1;
-}
-
-bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
-
 std::size_t character_length(const unsigned char* bytes, std::size_t size)
 {
-    std::size_t length = utf8_length(bytes[0]);
+    std::size_t length = utf8::length(bytes[0]);
     for (std::size_t k = 1; k < length; ++k) {
         if (k == size)
             return 0;
-        if (!is_continuation(bytes[k]))
+        if (!utf8::is_continuation(bytes[k]))
             return k;  // a character cut short: the next key starts here
     }
     return length;

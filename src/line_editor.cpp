@@ -1,6 +1,7 @@
 #include "line_editor.h"
 
 #include "escape_sequences.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,21 +12,15 @@ using Place = LineEditor::Place;
 
 constexpr int tab_width = 8;
 
-bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
-
 // The bytes of the character at `at`: a whole UTF-8 character, or one byte
 // of anything else, so that any bytes at all can be edited.
 std::size_t character_length(std::string_view text, std::size_t at)
 {
-    auto first = static_cast<unsigned char>(text[at]);
-    std::size_t length = first >= 0xF0 && first <= 0xF4 ? 4
-                         : first >= 0xE0 && first <= 0xEF ? 3
-                         : first >= 0xC2 && first <= 0xDF ? 2
-                                                          : 1;
+    std::size_t length = utf8::length(static_cast<unsigned char>(text[at]));
     if (at + length > text.size())
         return 1;
     for (std::size_t k = 1; k < length; ++k)
-        if (!is_continuation(static_cast<unsigned char>(text[at + k])))
+        if (!utf8::is_continuation(static_cast<unsigned char>(text[at + k])))
             return 1;
     return length;
 }

@@ -2,6 +2,7 @@
 
 #include "escape_sequences.h"
 #include "key.h"
+#include "utf8.h"
 
 #include <algorithm>
 
@@ -20,12 +21,8 @@ std::size_t whole_characters(const std::string& text)
 {
     for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
         auto c = static_cast<unsigned char>(text[text.size() - back]);
-        if (c < 0x80)
-            return text.size();
-        if (c >= 0xC0) {  // a first byte: how many follow it
-            std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-            return back < length ? text.size() - back : text.size();
-        }
+        if (!utf8::is_continuation(c))  // a first byte: how many follow it
+            return back < utf8::length(c) ? text.size() - back : text.size();
     }
     return text.size();
 }
