@@ -318,9 +318,9 @@ namespace {
 
 // A terminal that hangs up (a window closed, a connection dropped) while
 // SIGHUP is ignored, as nohup-style launchers leave it, is the end of the
-// input wherever the program waits: it ends as at the end of the input,
-// with status 0 and nothing on standard error.
-TEST(HangUp, AtTheMenuAPromptOrAPauseEndsTheInput)
+// input wherever the program waits, a line half typed included: it ends as
+// at the end of the input, with status 0 and nothing on standard error.
+TEST(HangUp, AtTheMenuAPromptAPauseOrMidLineEndsTheInput)
 {
     struct Place {
         const char* name;
@@ -331,6 +331,7 @@ TEST(HangUp, AtTheMenuAPromptOrAPauseEndsTheInput)
         {"menu", "", menu_prompt},
         {"prompt", "s\r", "valore di a1 = "},
         {"pause", "x\r", pause_prompt},
+        {"line being typed", "s 1 2", "s 1 2"},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
@@ -518,21 +519,6 @@ TEST_F(LineEditing, CtrlCMidLineGivesTheTerminalBack)
     EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGINT));
     EXPECT_TRUE(session.read_until(paste_off));
     expect_settings_as_found();
-}
-
-TEST(HangUp, MidLineEndsTheInput)
-{
-    PtyOptions options;
-    options.hangup_ignored = true;
-    options.capture_errors = true;
-    PtySession session{COMPLESSI_BINARY, options};
-    ASSERT_TRUE(session.read_until(menu_prompt));
-    session.type("s 1 2");
-    ASSERT_TRUE(session.read_until("s 1 2"));
-    wait_until_asleep(session.pid());
-    session.hang_up();
-    EXPECT_EQ(session.next_event(), "exited 0");
-    EXPECT_EQ(session.errors(), "");
 }
 
 } // namespace
