@@ -130,11 +130,11 @@ Binary scaled_up(std::uint64_t digits, int power)
         return {digits << lead, -lead, false};
     }
     Wide five = powers_of_five[power];
-    Wide low = multiply(digits, low_half(five));
+    Wide low = product(digits, low_half(five));
     if (high_half(five) == 0)
         return normalized(low, power);
     // digits x five = high x 2^64 + the low half of low.
-    Wide high = add(multiply(digits, high_half(five)), widen(high_half(low)));
+    Wide high = add(product(digits, high_half(five)), widen(high_half(low)));
     if (high_half(high) == 0)
         return normalized(from_halves(low_half(high), low_half(low)), power);
     Binary value = normalized(high, power + 64);  // its 64 bits from high alone

@@ -30,12 +30,12 @@ constexpr int bit_length(Wide x)
 constexpr Wide shift_left(Wide x, int bits) { return x << bits; }
 constexpr Wide shift_right(Wide x, int bits) { return x >> bits; }
 
-// Sums, differences and products modulo 2^128.
+// Sums, differences and products modulo 2^128, and the whole product of
+// two words.
 constexpr Wide add(Wide a, Wide b) { return a + b; }
 constexpr Wide subtract(Wide a, Wide b) { return a - b; }
 constexpr Wide multiply(Wide a, std::uint64_t b) { return a * b; }
-// The whole product.
-constexpr Wide multiply(std::uint64_t a, std::uint64_t b) { return Wide{a} * b; }
+constexpr Wide product(std::uint64_t a, std::uint64_t b) { return Wide{a} * b; }
 
 // Two's complement when `negative`, without a branch on the data.
 constexpr Wide negated_if(Wide x, bool negative)

@@ -46,7 +46,8 @@ constexpr Wide shift_right(Wide x, int bits)
     return {x.high >> bits, x.low >> bits | x.high << (64 - bits)};
 }
 
-// Sums, differences and products modulo 2^128.
+// Sums, differences and products modulo 2^128, and the whole product of
+// two words.
 constexpr Wide add(Wide a, Wide b)
 {
     std::uint64_t low = a.low + b.low;
@@ -60,19 +61,19 @@ constexpr Wide subtract(Wide a, Wide b)
 
 namespace detail {
 // A 32 x 32-bit product: one multiplication on any processor.
-constexpr std::uint64_t product(std::uint32_t a, std::uint32_t b) { return std::uint64_t{a} * b; }
+constexpr std::uint64_t product32(std::uint32_t a, std::uint32_t b) { return std::uint64_t{a} * b; }
 constexpr std::uint32_t low32(std::uint64_t x) { return static_cast<std::uint32_t>(x); }
 constexpr std::uint32_t high32(std::uint64_t x) { return static_cast<std::uint32_t>(x >> 32); }
 } // namespace detail
 
-// The whole product.
-constexpr Wide multiply(std::uint64_t a, std::uint64_t b)
+// The whole product of two words.
+constexpr Wide product(std::uint64_t a, std::uint64_t b)
 {
     using namespace detail;
-    std::uint64_t low_low = product(low32(a), low32(b));
-    std::uint64_t low_high = product(low32(a), high32(b));
-    std::uint64_t high_low = product(high32(a), low32(b));
-    std::uint64_t high_high = product(high32(a), high32(b));
+    std::uint64_t low_low = product32(low32(a), low32(b));
+    std::uint64_t low_high = product32(low32(a), high32(b));
+    std::uint64_t high_low = product32(high32(a), low32(b));
+    std::uint64_t high_high = product32(high32(a), high32(b));
     std::uint64_t middle = (low_low >> 32) + low32(low_high) + low32(high_low);  // below 3 * 2^32
     return {high_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32),
             middle << 32 | low32(low_low)};
@@ -80,9 +81,9 @@ constexpr Wide multiply(std::uint64_t a, std::uint64_t b)
 
 constexpr Wide multiply(Wide a, std::uint64_t b)
 {
-    Wide product = multiply(a.low, b);
-    product.high += a.high * b;
-    return product;
+    Wide whole = product(a.low, b);
+    whole.high += a.high * b;
+    return whole;
 }
 
 // Two's complement when `negative`, without a branch on the data.
