@@ -95,11 +95,11 @@ Collected collect(InputCursor& in, LaterDigits& later)
 
 // The exact conversion, on integers only, so that every processor reads the
 // same float whatever its floating-point registers do: the digits D and a
-// power of ten P give the value D x 10^P = D x 5^P x 2^P, which is found
+// power of ten P give the value D * 10^P = D * 5^P * 2^P, which is found
 // as a 64-bit significand, rounded to the nearest double and then to the
 // nearest float.
 
-// A positive value, significand x 2^exponent with the significand's leading
+// A positive value, significand * 2^exponent with the significand's leading
 // bit at bit 63, and whether anything non-zero lies below its last bit.
 struct Binary {
     std::uint64_t significand;
@@ -107,7 +107,7 @@ struct Binary {
     bool inexact;
 };
 
-// x x 2^exponent, for x non-zero.
+// x * 2^exponent, for x non-zero.
 Binary normalized(Wide x, int exponent)
 {
     int shift = 128 - bit_length(x);
@@ -121,7 +121,7 @@ constexpr int largest_power_up = 55;
 constexpr int largest_power_down = 54;
 constexpr int one_word_power = 27;  // 5^27, the largest power of five below 2^64
 
-// digits x 10^power, for power from 0 to largest_power_up: one 64 x 128-bit
+// digits * 10^power, for power from 0 to largest_power_up: one 64 by 128-bit
 // product, exact in three words.
 Binary scaled_up(std::uint64_t digits, int power)
 {
@@ -133,7 +133,7 @@ Binary scaled_up(std::uint64_t digits, int power)
     Wide low = product(digits, low_half(five));
     if (high_half(five) == 0)
         return normalized(low, power);
-    // digits x five = high x 2^64 + the low half of low.
+    // digits * five = high * 2^64 + the low half of low.
     Wide high = add(product(digits, high_half(five)), widen(high_half(low)));
     if (high_half(high) == 0)
         return normalized(from_halves(low_half(high), low_half(low)), power);
@@ -142,14 +142,14 @@ Binary scaled_up(std::uint64_t digits, int power)
     return value;
 }
 
-// digits x 10^-power, for power from 1 to largest_power_down: the digits
+// digits * 10^-power, for power from 1 to largest_power_down: the digits
 // shifted so that their quotient by 5^power has exactly 64 bits, divided
 // once, or, beyond 5^27, first by 5^27 and then by the rest of the power
 // (the quotient of a quotient is the quotient by the product).
 Binary scaled_down(std::uint64_t digits, int power)
 {
     int lead = std::countl_zero(digits);
-    std::uint64_t x = digits << lead;  // the value is x / 5^power x 2^exponent
+    std::uint64_t x = digits << lead;  // the value is x / 5^power * 2^exponent
     int exponent = -power - lead;
     if (power <= one_word_power) {
         std::uint64_t five = low_half(powers_of_five[power]);
@@ -161,7 +161,7 @@ Binary scaled_down(std::uint64_t digits, int power)
     }
     Wide five = powers_of_five[power];
     int length = bit_length(five);
-    // x x 2^shift / 5^power is at least 2^63 and below 2^64; 5^power has
+    // x * 2^shift / 5^power is at least 2^63 and below 2^64; 5^power has
     // bits below its leading 64, so x equal to those is below it too.
     int shift = x <= high_half(shift_left(five, 128 - length)) ? length : length - 1;
     std::uint64_t first = low_half(powers_of_five[one_word_power]);
@@ -184,7 +184,7 @@ public:
         size_ = limbs_[1] != 0 ? 2 : 1;
     }
 
-    // this x factor + addend.
+    // this * factor + addend.
     void multiply_add(std::uint32_t factor, std::uint32_t addend)
     {
         std::uint64_t carry = addend;
@@ -292,7 +292,7 @@ private:
     int size_;
 };
 
-// digits x 10^power, for any digits and power: as a quotient of naturals,
+// digits * 10^power, for any digits and power: as a quotient of naturals,
 // shifted so that it lies between 2^62 and 2^64.
 Binary scaled_exactly(Natural digits, int power)
 {
