@@ -27,12 +27,20 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # Debian: the file name and architecture come from dpkg, the dependencies
-# from dpkg-shlibdeps on the binary.
+# from dpkg-shlibdeps on the binary; in a cross build, from the target
+# (packaging/cross_package.cmake).
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${COMPLESSI_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_SOURCE_DIR}/packaging/cross_package.cmake")
+  set(CPACK_COMPLESSI_TARGET "${CMAKE_SYSTEM_NAME} on ${CMAKE_SYSTEM_PROCESSOR}")
+  set(CPACK_COMPLESSI_DEBIAN_ARCHITECTURE "${COMPLESSI_DEBIAN_ARCHITECTURE}")
+  set(CPACK_COMPLESSI_BINARY "${PROJECT_BINARY_DIR}/complessi${CMAKE_EXECUTABLE_SUFFIX}")
+  set(CPACK_COMPLESSI_READELF "${CMAKE_READELF}")
+endif()
 # What a Debian package carries beyond the install: the manual compressed,
 # the copyright in Debian's format, the changelog. Added to the staged files
 # only when a .deb is made, so that cmake --install stays as it is.

@@ -1,5 +1,7 @@
 #include "operand_sets.h"
 
+#include "wide_integer.h"
+
 #include <bit>
 #include <cmath>
 #include <iterator>
@@ -149,11 +151,7 @@ std::array<float, 4> OperandSets::product_near_a_float_tie()
 // for some floats a1 and b1.
 std::array<float, 4> OperandSets::quotient_deciding_a_float_tie_at_64_bits()
 {
-    __extension__ typedef unsigned __int128 Wide;
-    auto length = [](Wide x) {
-        auto high = static_cast<std::uint64_t>(x >> 64);
-        return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(x));
-    };
+    using namespace wide_integer;
     for (;;) {
         std::uint64_t a = (1u << 23) | draw(1u << 23) | 1;
         int j = draw_between(0, 22);
@@ -161,27 +159,29 @@ std::array<float, 4> OperandSets::quotient_deciding_a_float_tie_at_64_bits()
         for (int attempt = 0; attempt < 100'000; ++attempt) {
             std::uint64_t t = (1u << 24) | draw(1u << 24) | 1;  // T = t 2^-24, in [1, 2)
             // The window times 2^65.
-            Wide low = (Wide{t} << 41 | 2) * d, high = (Wide{t} << 41 | 3) * d;
-            int shift = length(high) - 53;
-            Wide n = (low >> shift) + 1;
-            if (!((n << shift) < high))
+            Wide low = multiply(add(shift_left(widen(t), 41), widen(2)), d);
+            Wide high = multiply(add(shift_left(widen(t), 41), widen(3)), d);
+            int shift = bit_length(high) - 53;
+            Wide n_wide = add(shift_right(low, shift), widen(1));
+            if (!less(shift_left(n_wide, shift), high))
                 continue;
+            std::uint64_t n = low_half(n_wide);  // 53 bits
             // N = n 2^(shift - 65); look for a1 near N / A whose remainder
             // N - a1 A is a float times 2^j.
-            int a1_exponent = length(n / a) - 24;  // a1 = m 2^(a1_exponent + shift - 65)
+            int a1_exponent = std::bit_width(n / a) - 24;  // a1 = m 2^(a1_exponent + shift - 65)
             auto m0 = static_cast<std::int64_t>((n / a) >> a1_exponent);
             for (std::int64_t m = m0 - 8; m <= m0 + 8; ++m) {
                 if (m < (1 << 23) || m >= (1 << 24))
                     continue;
-                Wide product = (Wide{static_cast<std::uint64_t>(m)} * a) << a1_exponent;
+                std::uint64_t product = (static_cast<std::uint64_t>(m) * a) << a1_exponent;
                 bool below = product > n;
-                Wide rest = below ? product - n : n - product;
+                std::uint64_t rest = below ? product - n : n - product;
                 if (rest == 0)
                     continue;
-                int zeros = std::countr_zero(static_cast<std::uint64_t>(rest));
-                if (length(rest) - zeros > 24)
+                int zeros = std::countr_zero(rest);
+                if (std::bit_width(rest) - zeros > 24)
                     continue;
-                auto rest_bits = static_cast<float>(static_cast<std::uint64_t>(rest >> zeros));
+                auto rest_bits = static_cast<float>(rest >> zeros);
                 float a1 = std::ldexp(static_cast<float>(m), a1_exponent + shift - 65);
                 float b1 = std::ldexp(below ? -rest_bits : rest_bits, zeros + shift - 65 - j);
                 float a2 = static_cast<float>(a);
