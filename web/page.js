@@ -19,9 +19,14 @@
   };
   const theme = () => themes[dark.matches ? "dark" : "light"];
 
+  // The menu's widest line takes 71 columns: on a phone a smaller font
+  // wraps fewer lines.
+  const narrow = window.matchMedia("(max-width: 40rem)");
+  const fontSize = () => (narrow.matches ? 11 : 15);
+
   const term = new Terminal({
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
-    fontSize: 15,
+    fontSize: fontSize(),
     scrollback: 2000,
     theme: theme(),
   });
@@ -30,7 +35,10 @@
   term.open(document.getElementById("terminale"));
   fit.fit();
   dark.addEventListener("change", () => { term.options.theme = theme(); });
-  window.addEventListener("resize", () => fit.fit());
+  window.addEventListener("resize", () => {
+    term.options.fontSize = fontSize();
+    fit.fit();
+  });
 
   const status = document.getElementById("stato");
   const endButton = document.getElementById("fine");
@@ -256,7 +264,7 @@
   // Ctrl-C copies what is selected, as in other terminal windows; with
   // nothing selected it goes to the program.
   term.attachCustomKeyEventHandler((event) => {
-    if (event.type === "keydown" && event.ctrlKey && !event.altKey && event.key === "c" &&
+    if (event.type === "keydown" && event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" &&
         term.hasSelection()) {
       navigator.clipboard.writeText(term.getSelection()).catch(() => {});
       term.clearSelection();
@@ -274,7 +282,11 @@
 
   // On phones and tablets a terminal's keyboard handling is unreliable: a
   // plain text field types a line, and a button answers the pause.
-  const showLineForm = () => { lineForm.hidden = !touch.matches; };
+  const showLineForm = () => {
+    lineForm.hidden = !touch.matches;
+    document.getElementById("aiuto-tastiera").hidden = touch.matches;
+    document.getElementById("aiuto-tocco").hidden = !touch.matches;
+  };
   touch.addEventListener("change", showLineForm);
   showLineForm();
   lineForm.addEventListener("submit", (event) => {
