@@ -1,5 +1,6 @@
 #include "arithmetic.h"
 
+#include "float_rounding.h"
 #include "wide_integer.h"
 
 #include <algorithm>
@@ -45,15 +46,6 @@ Number unpack(float x)
         return fraction == 0 ? special(Kind::zero, negative)
                              : Number{fraction, -149, Kind::finite, negative};
     return {fraction | std::uint32_t{1} << 23, biased - 150, Kind::finite, negative};
-}
-
-// Whether `kept` goes up by one when rounded to nearest, ties to even; `rest`
-// holds the bits cut off, the first of them at its top.
-bool rounds_up(std::uint64_t kept, std::uint64_t rest)
-{
-    bool half = rest >> 63 != 0;
-    bool beyond = rest << 1 != 0;
-    return half & (beyond | ((kept & 1) != 0));
 }
 
 // m x 2^exponent, m nonzero, rounded to a 64-bit significand. There are no
@@ -187,18 +179,6 @@ Number quotient(Number x, Number y)
     return {q, exponent + carry, Kind::finite, negative};
 }
 
-// A value below the smallest normal float, leading bit of m at bit 63 and
-// worth 2^top, rounded to the subnormals' last bit, 2^-149.
-std::uint32_t subnormal_bits(std::uint64_t m, int top)
-{
-    int cut = -86 - top;  // bits of m below 2^-149: more than 40
-    if (cut > 64)
-        return 0;  // below half the smallest subnormal
-    std::uint64_t kept = cut == 64 ? 0 : m >> cut;
-    kept += rounds_up(kept, m << (64 - cut));
-    return static_cast<std::uint32_t>(kept);  // 2^23 after a carry: the smallest normal
-}
-
 // Rounded to float: 24 bits, fewer among the subnormals, infinity beyond
 // the largest float.
 float to_float(Number x)
@@ -217,15 +197,7 @@ float to_float(Number x)
     int shift = std::countl_zero(x.significand);
     std::uint64_t m = x.significand << shift;
     int top = x.exponent + 63 - shift;  // the leading bit is worth 2^top
-    if (top < -126)
-        return std::bit_cast<float>(sign | subnormal_bits(m, top));
-    std::uint64_t kept = m >> 40;
-    kept += rounds_up(kept, m << 24);
-    // Exponent and fraction fields add up, a carry into the exponent
-    // included; beyond the largest float is infinity.
-    std::uint64_t bits = (static_cast<std::uint64_t>(top + 126) << 23) + kept;
-    bits = std::min<std::uint64_t>(bits, 0x7F800000);
-    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(bits));
+    return std::bit_cast<float>(sign | float_bits(m, top));
 }
 
 Number denominator(Number a2, Number b2) { return sum(product(b2, b2), product(a2, a2)); }

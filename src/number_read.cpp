@@ -1,15 +1,18 @@
 #include "number_read.h"
 
+#include "float_rounding.h"
 #include "input.h"
+#include "powers_of_five.h"
+#include "wide_integer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <system_error>
 
 namespace {
+
+using namespace wide_integer;
 
 // Decimal digits that can decide how a double rounds: a halfway point
 // between two doubles has at most 767 significant digits. Digits past these
@@ -90,52 +93,288 @@ Collected collect(InputCursor& in, LaterDigits& later)
     return n;
 }
 
-// Most numbers people type have a few digits and a small exponent: then
-// both the digits and the power of ten are exact doubles, and one
-// multiplication or division rounds correctly (Clinger's fast path).
-bool exact_quotient(std::uint64_t digits, std::int64_t power, double& value)
+// The exact conversion, on integers only, so that every processor reads the
+// same float whatever its floating-point registers do: the digits D and a
+// power of ten P give the value D x 10^P = D x 5^P x 2^P, which is found
+// as a 64-bit significand, rounded to the nearest double and then to the
+// nearest float.
+
+// A positive value, significand x 2^exponent with the significand's leading
+// bit at bit 63, and whether anything non-zero lies below its last bit.
+struct Binary {
+    std::uint64_t significand;
+    int exponent;
+    bool inexact;
+};
+
+// x x 2^exponent, for x non-zero.
+Binary normalized(Wide x, int exponent)
 {
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr std::int64_t largest = std::size(powers) - 1;
-    if (digits > (std::uint64_t{1} << 53) || power < -largest || power > largest)
+    int shift = 128 - bit_length(x);
+    Wide top = shift_left(x, shift);
+    return {high_half(top), exponent - shift + 64, low_half(top) != 0};
+}
+
+// Powers the short paths below handle: 5^55 is the largest power of five
+// below 2^128, and 5^54 the largest that two 64-bit divisions take out.
+constexpr int largest_power_up = 55;
+constexpr int largest_power_down = 54;
+constexpr int one_word_power = 27;  // 5^27, the largest power of five below 2^64
+
+// digits x 10^power, for power from 0 to largest_power_up: one 64 x 128-bit
+// product, exact in three words.
+Binary scaled_up(std::uint64_t digits, int power)
+{
+    if (power == 0) {  // an integer, as most texts are: nothing to multiply
+        int lead = std::countl_zero(digits);
+        return {digits << lead, -lead, false};
+    }
+    Wide five = powers_of_five[power];
+    Wide low = multiply(digits, low_half(five));
+    if (high_half(five) == 0)
+        return normalized(low, power);
+    // digits x five = high x 2^64 + the low half of low.
+    Wide high = add(multiply(digits, high_half(five)), widen(high_half(low)));
+    if (high_half(high) == 0)
+        return normalized(from_halves(low_half(high), low_half(low)), power);
+    Binary value = normalized(high, power + 64);  // its 64 bits from high alone
+    value.inexact |= low_half(low) != 0;
+    return value;
+}
+
+// digits x 10^-power, for power from 1 to largest_power_down: the digits
+// shifted so that their quotient by 5^power has exactly 64 bits, divided
+// once, or, beyond 5^27, first by 5^27 and then by the rest of the power
+// (the quotient of a quotient is the quotient by the product).
+Binary scaled_down(std::uint64_t digits, int power)
+{
+    int lead = std::countl_zero(digits);
+    std::uint64_t x = digits << lead;  // the value is x / 5^power x 2^exponent
+    int exponent = -power - lead;
+    if (power <= one_word_power) {
+        std::uint64_t five = low_half(powers_of_five[power]);
+        int five_shift = std::countl_zero(five);
+        std::uint64_t divisor = five << five_shift;
+        int shift = x < divisor ? 64 : 63;
+        Quotient q = divide_shifted(x, shift, divisor);
+        return {q.quotient, exponent + five_shift - shift, q.remainder != 0};
+    }
+    Wide five = powers_of_five[power];
+    int length = bit_length(five);
+    // x x 2^shift / 5^power is at least 2^63 and below 2^64; 5^power has
+    // bits below its leading 64, so x equal to those is below it too.
+    int shift = x <= high_half(shift_left(five, 128 - length)) ? length : length - 1;
+    std::uint64_t first = low_half(powers_of_five[one_word_power]);
+    Quotient high = divide(shift_left(widen(x), shift - 64), first);
+    Quotient low = divide(from_halves(high.remainder, 0), first);
+    Quotient q = divide(from_halves(high.quotient, low.quotient),
+                        low_half(powers_of_five[power - one_word_power]));
+    return {q.quotient, exponent - shift, low.remainder != 0 || q.remainder != 0};
+}
+
+// A natural number in 32-bit limbs, least significant first, for the texts
+// the short paths can't take: long digit strings, large powers. The largest
+// it holds is below 2^2662 (801 digits), plus a limb for the division.
+class Natural {
+public:
+    explicit Natural(std::uint64_t value)
+    {
+        limbs_[0] = static_cast<std::uint32_t>(value);
+        limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+        size_ = limbs_[1] != 0 ? 2 : 1;
+    }
+
+    // this x factor + addend.
+    void multiply_add(std::uint32_t factor, std::uint32_t addend)
+    {
+        std::uint64_t carry = addend;
+        for (int k = 0; k < size_; ++k) {
+            std::uint64_t product = std::uint64_t{limbs_[k]} * factor + carry;
+            limbs_[k] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    void multiply_by_power_of_five(int power)
+    {
+        constexpr std::uint32_t five_13 = 1'220'703'125;  // the largest below 2^32
+        for (; power >= 13; power -= 13)
+            multiply_add(five_13, 0);
+        multiply_add(static_cast<std::uint32_t>(low_half(powers_of_five[power])), 0);
+    }
+
+    void shift_left(int bits)
+    {
+        int limbs = bits / 32;
+        bits %= 32;
+        limbs_[size_] = 0;
+        int size = size_ + limbs + (bits != 0);
+        for (int k = size_; k >= 0; --k) {
+            std::uint32_t high = limbs_[k] << bits;
+            std::uint32_t low = bits != 0 && k > 0 ? limbs_[k - 1] >> (32 - bits) : 0;
+            limbs_[k + limbs] = high | low;
+        }
+        std::fill(limbs_, limbs_ + limbs, 0);
+        size_ = size;
+        while (limbs_[size_ - 1] == 0)
+            --size_;
+    }
+
+    int bit_length() const { return 32 * size_ - std::countl_zero(limbs_[size_ - 1]); }
+
+    // The quotient by `divisor`, which must be below 2^64, and whether there
+    // is a remainder. Both numbers are spoilt: Knuth's algorithm D, one
+    // 32-bit digit of the quotient at a time, each estimated from the
+    // divisor's two leading digits and corrected.
+    struct Quotient {
+        std::uint64_t quotient;
+        bool remainder;
+    };
+    Quotient divide(Natural& divisor)
+    {
+        int n = divisor.size_;
+        const std::uint32_t* v = divisor.limbs_;
+        if (n == 1) {
+            std::uint64_t quotient = 0, rest = 0;
+            for (int k = size_ - 1; k >= 0; --k) {
+                std::uint64_t part = rest << 32 | limbs_[k];
+                quotient = quotient << 32 | part / v[0];
+                rest = part % v[0];
+            }
+            return {quotient, rest != 0};
+        }
+        int shift = std::countl_zero(v[n - 1]);
+        divisor.shift_left(shift);
+        shift_left(shift);
+        std::uint32_t* u = limbs_;
+        u[size_] = 0;
+        std::uint64_t quotient = 0;
+        for (int j = size_ - n; j >= 0; --j) {
+            std::uint64_t top = std::uint64_t{u[j + n]} << 32 | u[j + n - 1];
+            std::uint64_t q = top / v[n - 1], r = top % v[n - 1];
+            while (q >> 32 != 0 || q * v[n - 2] > (r << 32 | u[j + n - 2])) {
+                --q;
+                r += v[n - 1];
+                if (r >> 32 != 0)
+                    break;
+            }
+            std::uint64_t carry = 0, borrow = 0;
+            for (int k = 0; k < n; ++k) {
+                std::uint64_t product = q * v[k] + carry;
+                carry = product >> 32;
+                std::uint64_t difference =
+                    std::uint64_t{u[j + k]} - static_cast<std::uint32_t>(product) - borrow;
+                u[j + k] = static_cast<std::uint32_t>(difference);
+                borrow = difference >> 63;
+            }
+            std::uint64_t difference = std::uint64_t{u[j + n]} - carry - borrow;
+            u[j + n] = static_cast<std::uint32_t>(difference);
+            if (difference >> 63 != 0) {  // q was one too large: add the divisor back
+                --q;
+                std::uint64_t sum_carry = 0;
+                for (int k = 0; k < n; ++k) {
+                    std::uint64_t sum = std::uint64_t{u[j + k]} + v[k] + sum_carry;
+                    u[j + k] = static_cast<std::uint32_t>(sum);
+                    sum_carry = sum >> 32;
+                }
+                u[j + n] += static_cast<std::uint32_t>(sum_carry);
+            }
+            quotient = quotient << 32 | q;
+        }
+        return {quotient, std::any_of(u, u + n, [](std::uint32_t limb) { return limb != 0; })};
+    }
+
+private:
+    static constexpr int capacity = 90;
+    std::uint32_t limbs_[capacity];
+    int size_;
+};
+
+// digits x 10^power, for any digits and power: as a quotient of naturals,
+// shifted so that it lies between 2^62 and 2^64.
+Binary scaled_exactly(Natural digits, int power)
+{
+    Natural divisor(1);
+    if (power >= 0)
+        digits.multiply_by_power_of_five(power);
+    else
+        divisor.multiply_by_power_of_five(-power);
+    int shift = 63 + divisor.bit_length() - digits.bit_length();
+    if (shift > 0)
+        digits.shift_left(shift);
+    else
+        divisor.shift_left(-shift);
+    Natural::Quotient q = digits.divide(divisor);
+    // A leading zero shifted in loses only a bit below the double's last
+    // place and its half: the remainder stands for it.
+    int lead = std::countl_zero(q.quotient);
+    return {q.quotient << lead, power - shift - lead, q.remainder};
+}
+
+// The kept digits as a natural number: the leading ones, the later ones up
+// to `count`, and a 1 for non-zero digits dropped after them.
+Natural natural_from(const Collected& n, const LaterDigits& later, std::size_t count)
+{
+    Natural digits(n.leading);
+    for (std::size_t k = integer_digits; k < count;) {
+        std::uint32_t chunk = 0, scale = 1;
+        for (int length = 0; length < 9 && k < count; ++length, ++k) {
+            chunk = chunk * 10 + static_cast<std::uint32_t>(later[k - integer_digits] - '0');
+            scale *= 10;
+        }
+        digits.multiply_add(scale, chunk);
+    }
+    if (n.nonzero_dropped)
+        digits.multiply_add(10, 1);
+    return digits;
+}
+
+// The bits of the float nearest the double nearest `value`; false when that
+// double would be beyond the largest.
+bool rounded_twice(Binary value, std::uint32_t& bits)
+{
+    std::uint64_t kept = value.significand >> 11;
+    kept += rounds_up(kept, value.significand << 53 | value.inexact);
+    auto carry = static_cast<int>(kept >> 53);  // rounded up to 2^53
+    int top = value.exponent + 63 + carry;  // the double's leading bit is worth 2^top
+    if (top >= 1024)
         return false;
-    value = static_cast<double>(digits);
-    value = power >= 0 ? value * powers[power] : value / powers[-power];
+    bits = float_bits(kept << (11 - carry), top);
     return true;
 }
 
-// The collected magnitude as the nearest double; false when it is too large.
-bool to_double(const Collected& n, const LaterDigits& later, double& value)
+// The collected magnitude as the float nearest its nearest double; false
+// when that is too large for a double.
+bool to_float_bits(const Collected& n, const LaterDigits& later, std::uint32_t& bits)
 {
-    value = 0;
+    bits = 0;
     if (n.count == 0)
         return true;
-    // Beyond +-400 a value that starts with a non-zero digit is out of the
-    // range of a double either way, so clamping changes nothing.
+    // The value is 0.d1d2... x 10^scale with d1 non-zero: at least
+    // 10^(scale - 1) and below 10^scale. Beyond +-400 it is out of the range
+    // of a double either way, so clamping changes nothing.
     std::int64_t scale = n.point + (n.exponent_negative ? -n.exponent : n.exponent);
     scale = std::clamp<std::int64_t>(scale, -400, 400);
-    const auto count = static_cast<std::int64_t>(n.count);
-    if (count <= static_cast<std::int64_t>(integer_digits) &&
-        exact_quotient(n.leading, scale - count, value))
-        return true;
-
-    char text[kept_digits + 16];
-    char* end = std::to_chars(text, text + sizeof text, n.leading).ptr;
-    if (n.count > integer_digits)
-        end = std::copy(later, later + (n.count - integer_digits), end);
-    if (n.nonzero_dropped)
-        *end++ = '1';
-    std::int64_t exponent = scale - (end - text);
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, exponent).ptr;
-
-    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
-        value = 0;  // when too small for a double, the nearest is zero
-        return scale < 0;
+    if (scale > 309)
+        return false;  // 10^309 or more: beyond the largest double
+    if (scale < -45)
+        return true;  // below 10^-46: the double is below half the smallest float
+    std::size_t count = n.count;
+    if (!n.nonzero_dropped) {
+        while (count > integer_digits && later[count - integer_digits - 1] == '0')
+            --count;  // trailing zeros: a smaller natural, a larger power
     }
-    return true;
+    int power = static_cast<int>(scale) - static_cast<int>(count + n.nonzero_dropped);
+    Binary value;
+    if (count <= integer_digits && !n.nonzero_dropped && power >= 0 && power <= largest_power_up)
+        value = scaled_up(n.leading, power);
+    else if (count <= integer_digits && !n.nonzero_dropped && power < 0 && -power <= largest_power_down)
+        value = scaled_down(n.leading, -power);
+    else
+        value = scaled_exactly(natural_from(n, later, count), power);
+    return rounded_twice(value, bits);
 }
 
 } // namespace
@@ -154,9 +393,9 @@ bool read_number(Input& in, float& value)
     // and taking it for 1 would give a value the user never typed.
     if (n.stop == ',')
         return false;
-    double magnitude;
-    if (!n.any_digit || !to_double(n, later, magnitude))
+    std::uint32_t bits;
+    if (!n.any_digit || !to_float_bits(n, later, bits))
         return false;
-    value = static_cast<float>(n.negative ? -magnitude : magnitude);
+    value = std::bit_cast<float>(bits | std::uint32_t{n.negative} << 31);
     return true;
 }

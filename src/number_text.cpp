@@ -1,26 +1,16 @@
 #include "number_text.h"
 
-#include <array>
+#include "powers_of_five.h"
+#include "wide_integer.h"
+
+#include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace {
 
-// GCC and Clang on x86-64 have 128-bit integers; ISO C++ does not name them.
-__extension__ typedef unsigned __int128 u128;
-
-constexpr std::array<u128, 39> powers_of_ten = [] {
-    std::array<u128, 39> powers{};
-    u128 power = 1;
-    for (u128& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
+using namespace wide_integer;
 
 // A positive value rounded to six significant digits:
 // digits * 10^(exponent - 5), with digits from 100000 to 999999.
@@ -29,12 +19,7 @@ struct SixDigits {
     int exponent;
 };
 
-// The exact value m * 2^e of a positive finite float, as the fraction
-// num / den scaled by 10^s, fits in 128 bits whenever e >= -100; for the
-// rest (below about 1e-23) the library's conversion does the work.
-constexpr int lowest_binary_exponent = -100;
-
-std::optional<SixDigits> six_digits(std::uint32_t bits)
+SixDigits six_digits(std::uint32_t bits)
 {
     std::uint32_t biased = (bits >> 23) & 0xFF;
     std::uint32_t m = bits & 0x7FFFFF;
@@ -43,43 +28,54 @@ std::optional<SixDigits> six_digits(std::uint32_t bits)
         m |= 0x800000;
         e = static_cast<int>(biased) - 150;
     }
-    if (e < lowest_binary_exponent)
-        return std::nullopt;
 
     // floor(log10(value)) is this or one more: 78913 / 2^18 is just below log10(2).
     int log2 = std::bit_width(m) - 1 + e;
     int exponent = (log2 * 78913) >> 18;
     int scale = 5 - exponent;
 
-    u128 num = m;
-    u128 den = 1;
-    if (e >= 0)
-        num <<= e;
-    else
-        den <<= -e;
+    // value * 10^scale, between 10^5 and 10^7, is m * 5^scale * 2^(e + scale)
+    // exactly: num / den, with the fives on one side and the twos on either,
+    // both below 2^127 for every float.
+    Wide num = widen(m);
+    Wide den = widen(1);
     if (scale >= 0)
-        num *= powers_of_ten[scale];
+        num = multiply(powers_of_five[scale], m);
     else
-        den *= powers_of_ten[-scale];
+        den = powers_of_five[-scale];
+    int twos = e + scale;
+    if (twos >= 0)
+        num = shift_left(num, twos);
+    else
+        den = shift_left(den, -twos);
 
-    // Below a million den is a power of two, and a shift divides by it.
-    u128 quotient = scale >= 0 ? num >> (e < 0 ? -e : 0) : num / den;
-    u128 rest = num - quotient * den;  // of `whole`
-    u128 whole = den;
-    auto digits = static_cast<std::uint64_t>(quotient);  // below 10^7
-    if (digits >= 1'000'000) {       // the exponent was one more
-        rest += (digits % 10) * den;
-        whole = 10 * den;
+    std::uint32_t digits;  // below 10^7
+    Wide rest;             // of `whole`
+    if (scale >= 0) {
+        // Below a million den is a power of two, and a shift divides by it.
+        int shift = twos < 0 ? -twos : 0;
+        digits = static_cast<std::uint32_t>(low_half(shift_right(num, shift)));
+        rest = subtract(num, shift_left(widen(digits), shift));
+    } else {
+        WideQuotient q = divide(num, den);
+        digits = static_cast<std::uint32_t>(q.quotient);
+        rest = q.remainder;
+    }
+    Wide whole = den;
+    if (digits >= 1'000'000) {  // the exponent was one more
+        rest = add(rest, multiply(den, digits % 10));
+        whole = multiply(den, 10);
         digits /= 10;
         ++exponent;
     }
-    if (2 * rest > whole || (2 * rest == whole && digits % 2 == 1)) {
+    Wide twice = shift_left(rest, 1);
+    if (less(whole, twice) || (!less(twice, whole) && digits % 2 == 1)) {
         if (++digits == 1'000'000) {
             digits = 100'000;
             ++exponent;
         }
     }
-    return SixDigits{static_cast<std::uint32_t>(digits), exponent};
+    return SixDigits{digits, exponent};
 }
 
 // Writes the rounded value as %g does: fixed from 1e-4 to below 1e6,
@@ -125,22 +121,6 @@ char* write_general(char* out, SixDigits value, int exponent_digits)
     return std::copy(digits, digits + significant, out);
 }
 
-// The library's conversion, for the values the integer path can't hold.
-// A float's decimal exponent has two digits at most (1e-45 to 3e+38), and the
-// conversion writes at least two: widen by one zero when asked.
-char* write_with_library(char* out, char* end, float value, int exponent_digits)
-{
-    char* last = std::to_chars(out, end, static_cast<double>(value),
-                               std::chars_format::general, 6).ptr;
-    char* marker = static_cast<char*>(std::memchr(out, 'e', static_cast<std::size_t>(last - out)));
-    if (marker && exponent_digits == 3 && last - marker == 4) {
-        std::memmove(marker + 3, marker + 2, 2);
-        marker[2] = '0';
-        ++last;
-    }
-    return last;
-}
-
 } // namespace
 
 int exponent_digits(const char* setting)
@@ -166,11 +146,8 @@ NumberText number_text(float value, int exponent_digits)
         out += 3;
     } else if (magnitude == 0) {
         *out++ = '0';
-    } else if (std::optional<SixDigits> rounded = six_digits(magnitude)) {
-        out = write_general(out, *rounded, exponent_digits);
     } else {
-        out = write_with_library(out, text.chars + sizeof text.chars,
-                                 std::bit_cast<float>(magnitude), exponent_digits);
+        out = write_general(out, six_digits(magnitude), exponent_digits);
     }
     text.size = static_cast<std::size_t>(out - text.chars);
     return text;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +18,56 @@
 #include <string>
 
 namespace {
+
+// The digits of a double, exact: a double near a float has far fewer than
+// 1200 significant digits. The value is digits x 10^exponent.
+struct Decimal {
+    std::string digits;
+    int exponent;
+};
+
+Decimal exact_decimal(double x)
+{
+    char text[1300];
+    std::snprintf(text, sizeof text, "%.1200e", x);
+    std::string printed = text;
+    std::size_t marker = printed.find('e');
+    return {printed.substr(0, 1) + printed.substr(2, marker - 2),
+            std::stoi(printed.substr(marker + 1)) - 1200};
+}
+
+// The exact midpoint of two positive doubles as "d.ddd...e+x", worked out in
+// decimal digits, (a + b) x 5 / 10, so that it needs no wider floating type
+// (where long double is double, as on 32-bit ARM, there is none).
+std::string exact_midpoint(double a, double b)
+{
+    Decimal x = exact_decimal(a), y = exact_decimal(b);
+    int low = std::min(x.exponent, y.exponent);
+    x.digits.append(static_cast<std::size_t>(x.exponent - low), '0');
+    y.digits.append(static_cast<std::size_t>(y.exponent - low), '0');
+    if (x.digits.size() < y.digits.size())
+        std::swap(x, y);
+    y.digits.insert(0, x.digits.size() - y.digits.size(), '0');
+    std::string sum(x.digits.size() + 1, '0');
+    int carry = 0;
+    for (std::size_t k = x.digits.size(); k-- > 0;) {
+        int digit = (x.digits[k] - '0') + (y.digits[k] - '0') + carry;
+        sum[k + 1] = static_cast<char>('0' + digit % 10);
+        carry = digit / 10;
+    }
+    sum[0] = static_cast<char>('0' + carry);
+    std::string half(sum.size() + 1, '0');
+    carry = 0;
+    for (std::size_t k = sum.size(); k-- > 0;) {
+        int digit = (sum[k] - '0') * 5 + carry;
+        half[k + 1] = static_cast<char>('0' + digit % 10);
+        carry = digit / 10;
+    }
+    half[0] = static_cast<char>('0' + carry);
+    std::size_t first = half.find_first_not_of('0');
+    int exponent = low - 1 + static_cast<int>(half.size() - 1 - first);
+    return half.substr(first, 1) + "." + half.substr(first + 1) + "e" + std::to_string(exponent);
+}
 
 class Generator {
 public:
@@ -70,11 +121,7 @@ private:
         while (!std::isfinite(std::nextafter(low, INFINITY)));
         double float_midpoint = (static_cast<double>(low) + std::nextafter(low, INFINITY)) / 2;
         double neighbour = std::nextafter(float_midpoint, chance(2) ? INFINITY : -INFINITY);
-        long double midpoint = (static_cast<long double>(float_midpoint) + neighbour) / 2;
-        // The midpoint has 64 significant bits at most: these digits are exact.
-        char exact[1300];
-        std::snprintf(exact, sizeof exact, "%.1200Le", midpoint);
-        std::string text = exact;
+        std::string text = exact_midpoint(float_midpoint, neighbour);
         std::size_t marker = text.find('e');
         std::string exponent = text.substr(marker + 1);
         std::string digits = text.substr(0, marker);

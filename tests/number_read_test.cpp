@@ -187,6 +187,31 @@ TEST(NumberRead, RoundsToTheNearestDoubleThenToTheNearestFloat)
         check(c);
 }
 
+// Texts of up to 16 digits and a power of ten up to 22: both exact doubles,
+// where one floating multiplication or division would give the nearest
+// double. Where the processor multiplies in 80-bit registers (the x87 of
+// i386), it rounds the product to 64 bits and then straight to float, one
+// float step off for these; the nearest double, then float, is the one
+// expected here on every processor.
+TEST(NumberRead, TheSameFloatWhateverTheFloatingPointRegisters)
+{
+    const Case cases[] = {
+        {"8507060694204181e22", from_bits(0x7E800002), ""},
+        {"7193448415732882e11", from_bits(0x6C14C1CC), ""},
+        {"1034817797769802e20", from_bits(0x799F705E), ""},
+        {"3270720997241651e1", from_bits(0x5AE86612), ""},
+        {"7451013124969160e5", from_bits(0x6221916E), ""},
+        {"3033753159797925e-21", from_bits(0x364B977C), ""},
+        {"3404892166145146e-18", from_bits(0x3B5F249C), ""},
+        {"5730850887175620e-22", from_bits(0x3519D61C), ""},
+        {"6521156072616577e-15", from_bits(0x40D0AD50), ""},
+        {"8832878494262696e-14", from_bits(0x42B0A856), ""},
+        {"-4987521171569824e-14", from_bits(0xC2478038), ""},
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
 TEST(NumberRead, OnlyValuesTooLargeForADoubleAreOutOfRange)
 {
     const Case cases[] = {
@@ -209,6 +234,7 @@ TEST(NumberRead, OnlyValuesTooLargeForADoubleAreOutOfRange)
 TEST(NumberRead, LongTextsKeepTheirExactValue)
 {
     const std::string zeros(5000, '0');
+    const std::string nines(1000, '9');
     const Case cases[] = {
         {std::string{"1"} + zeros + "e-5000", 1.0f, ""},
         {std::string{"0."} + zeros + "25e5001", 2.5f, ""},
@@ -223,6 +249,12 @@ TEST(NumberRead, LongTextsKeepTheirExactValue)
         // 1 + 2^-23.
         {std::string{"1.00000005960464488641292746251565404236316680908203125"} + zeros + "1",
          from_bits(0x3F800001), ""},
+        // As many digits as count, at the ends of the range converted: just
+        // below 10^-45, 10^308 and 10^309.
+        {std::string{"0."} + zeros.substr(0, 45) + nines, from_bits(0x00000001), ""},
+        {std::string{"0."} + zeros.substr(0, 45) + std::string(1000, '3'), 0.0f, ""},
+        {nines + "e-692", inf, ""},
+        {nines + "e-691", std::nullopt, ""},
     };
     for (const Case& c : cases)
         check(c);
