@@ -85,6 +85,7 @@
       this.resized = false;
       this.waiter = null;       // the program's wait, while it waits
       this.shown = [];          // every byte given to the terminal, in order
+      this.typed = [];          // every burst of keys the terminal sent, in order
       this.exitStatus = null;
       this.firstWaitAt = null;  // when the program first waited: the menu is up
     }
@@ -93,6 +94,7 @@
     type(bytes) {
       if (this.exitStatus !== null || this.inputEnded)
         return;
+      this.typed.push(bytes);
       const cut = bytes.indexOf(interrupt);
       if (cut >= 0) {
         // A terminal's driver throws away what was typed, and interrupts.
@@ -303,6 +305,7 @@
     // The program waits for keys with none left for it, or has ended.
     idle: () => run.exitStatus !== null || (run.waiter !== null && run.pending.length === 0),
     shown: () => run.shown.reduce(joined, new Uint8Array(0)),
+    typed: () => run.typed,
   };
 
   start();
