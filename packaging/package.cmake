@@ -13,9 +13,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive console calculator for comple
 set(CPACK_PACKAGE_DESCRIPTION [=[
 complessi shows a menu, asks for two complex numbers Z1 = a1 + b1 i and
 Z2 = a2 + b2 i, and writes their sum, product, difference or quotient.
-Results are computed in extended precision, rounded once to single
-precision and written with six significant digits. All of its texts are
-in Italian.
+Each part of a result is rounded to extended precision (a 64-bit
+significand), then to single precision, and written with six significant
+digits. All of its texts are in Italian.
 
 It works at a terminal and just as well from a script: when its input is
 a file or a pipe its pauses don't wait, so a file can drive a whole

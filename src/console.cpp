@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "editing_session.h"
 #include "escape_sequences.h"
 #include "output.h"
 #include "terminal.h"
@@ -12,10 +13,12 @@ void clear_screen(Output& out, bool erase)
         out.write(esc::form_feed);
 }
 
-void pause_for_key(Output& out, int input_fd, bool input_is_terminal)
+void pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSession* editing)
 {
     out.write("Premi un tasto per continuare . . . ");
-    if (input_is_terminal) {
+    if (editing) {
+        editing->wait_for_key();
+    } else if (input_is_terminal) {
         out.flush();
         wait_for_key(input_fd);
     }

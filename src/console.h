@@ -1,6 +1,7 @@
 // The two console commands: clearing the screen and pausing for a key.
 #pragma once
 
+class EditingSession;
 class Output;
 
 // Starts a new screen: erases the terminal when `erase` is set; otherwise
@@ -8,6 +9,7 @@ class Output;
 void clear_screen(Output& out, bool erase);
 
 // Shows the pause prompt and, when the input is a terminal, waits for one
-// key press there. Input that is not a terminal is left untouched, so that a
-// script drives the whole dialogue.
-void pause_for_key(Output& out, int input_fd, bool input_is_terminal);
+// key press there: through the line editor's session when there is one.
+// Input that is not a terminal is left untouched, so that a script drives
+// the whole dialogue.
+void pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSession* editing);

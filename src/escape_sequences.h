@@ -17,4 +17,30 @@ constexpr char csi = '[';          // ESC [ parameters final
 constexpr char ss3 = 'O';          // ESC O final
 constexpr char linux_function = '[';  // ESC [ [ A..E, the Linux console's F1-F5
 
+// Drawing the line being edited.
+constexpr std::string_view control_sequence = "\x1b[";  // then a count and one of:
+constexpr char cursor_up = 'A';
+constexpr char cursor_forward = 'C';
+constexpr std::string_view erase_below = "\x1b[J";  // from the cursor to the end of the screen
+constexpr std::string_view new_row = "\n";  // the terminal adds its carriage return
+
+// Bracketed paste: while it is on, the terminal wraps pasted text in the
+// two markers, so that a paste is never taken for keys.
+constexpr std::string_view bracketed_paste_on = "\x1b[?2004h";
+constexpr std::string_view bracketed_paste_off = "\x1b[?2004l";
+constexpr std::string_view paste_start = "\x1b[200~";
+constexpr std::string_view paste_end = "\x1b[201~";
+
+// Keys the line editor knows, as terminals send them: in normal and in
+// application cursor mode, and the VT220 forms of Home, End and Delete.
+namespace key {
+constexpr std::string_view up[] = {"\x1b[A", "\x1bOA"};
+constexpr std::string_view down[] = {"\x1b[B", "\x1bOB"};
+constexpr std::string_view right[] = {"\x1b[C", "\x1bOC"};
+constexpr std::string_view left[] = {"\x1b[D", "\x1bOD"};
+constexpr std::string_view home[] = {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"};
+constexpr std::string_view end[] = {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"};
+constexpr std::string_view del[] = {"\x1b[3~"};
+} // namespace key
+
 } // namespace esc

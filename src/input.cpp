@@ -1,13 +1,12 @@
 #include "input.h"
 
+#include "editing_session.h"
+#include "failure.h"
 #include "output.h"
 #include "stream_io.h"
 #include "terminal.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 Input::Input(std::string_view text) : next_(text.data()), last_(text.data() + text.size()) {}
 
@@ -19,7 +18,7 @@ void Input::fill()
     }
     if (before_wait_)
         before_wait_->flush();
-    long n = read_some(fd_, buffer_, capacity);
+    long n = session_ ? session_->read_line(buffer_, capacity) : read_some(fd_, buffer_, capacity);
     if (n > 0) {
         next_ = buffer_;
         last_ = buffer_ + n;
@@ -30,9 +29,7 @@ void Input::fill()
         ended_ = true;
         return;
     }
-    std::fprintf(stderr, "complessi: impossibile leggere dall'input standard: %s\n",
-                 std::strerror(error));
-    std::_Exit(1);
+    fail("impossibile leggere dall'input standard", error, *before_wait_);
 }
 
 void discard_line(Input& in)

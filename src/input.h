@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+class EditingSession;
 class Output;
 
 class Input {
@@ -19,6 +20,9 @@ public:
     Input(int fd, Output& before_wait) : fd_(fd), before_wait_(&before_wait) {}
     // Reads the given text and then ends; for tests.
     explicit Input(std::string_view text);
+    // From now on, reads the lines the user finishes in the session's line
+    // editor instead of reading fd.
+    void read_through(EditingSession& session) { session_ = &session; }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -49,6 +53,7 @@ private:
     static constexpr std::size_t capacity = 64 * 1024;
     int fd_ = -1;
     Output* before_wait_ = nullptr;
+    EditingSession* session_ = nullptr;
     const char* next_ = buffer_;
     const char* last_ = buffer_;
     bool ended_ = false;

@@ -4,7 +4,8 @@
 
 namespace {
 
-// How many bytes a UTF-8 character has, from its first byte.
+// How many bytes a UTF-8 character has, from its first byte; 1 for a byte
+// that can't start one.
 std::size_t utf8_length(unsigned char first)
 {
     if (first >= 0xF0 && first <= 0xF7)
@@ -16,31 +17,61 @@ std::size_t utf8_length(unsigned char first)
     return 1;
 }
 
-bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
-bool escape_complete(const unsigned char* bytes, std::size_t size)
+std::size_t character_length(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t length = utf8_length(bytes[0]);
+    for (std::size_t k = 1; k < length; ++k) {
+        if (k == size)
+            return 0;
+        if (!is_continuation(bytes[k]))
+            return k;  // a character cut short: the next key starts here
+    }
+    return length;
+}
+
+bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+bool is_inside_sequence(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
+
+// ESC [ parameters final.
+std::size_t control_sequence_length(const unsigned char* bytes, std::size_t size)
+{
+    for (std::size_t k = 2; k < size; ++k) {
+        if (is_final(bytes[k]))
+            return k + 1;
+        if (!is_inside_sequence(bytes[k]))
+            return k;
+    }
+    return 0;
+}
+
+std::size_t escape_length(const unsigned char* bytes, std::size_t size)
 {
     if (size == 1)
-        return false;  // a lone Escape is told by the silence after it
+        return 0;  // a lone Escape is told by the silence after it
     switch (bytes[1]) {
     case esc::csi:
         if (size >= 3 && bytes[2] == esc::linux_function)
-            return size >= 4;
-        return size >= 3 && is_final(bytes[size - 1]);
+            return size >= 4 ? 4 : 0;
+        return control_sequence_length(bytes, size);
     case esc::ss3:
-        return size >= 3;
-    default:  // Alt with a key
-        return key_complete(bytes + 1, size - 1);
+        return size >= 3 ? 3 : 0;
+    default: {  // Alt with a key
+        std::size_t key = key_length(bytes + 1, size - 1);
+        return key == 0 ? 0 : key + 1;
+    }
     }
 }
 
 } // namespace
 
-bool key_complete(const unsigned char* bytes, std::size_t size)
+std::size_t key_length(const unsigned char* bytes, std::size_t size)
 {
-    if (size >= max_key_bytes)
-        return true;
-    if (bytes[0] == static_cast<unsigned char>(esc::escape))
-        return escape_complete(bytes, size);
-    return size >= utf8_length(bytes[0]);
+    std::size_t length = bytes[0] == static_cast<unsigned char>(esc::escape)
+                             ? escape_length(bytes, size)
+                             : character_length(bytes, size);
+    if (length == 0 && size >= max_key_bytes)
+        return max_key_bytes;
+    return length < max_key_bytes ? length : max_key_bytes;
 }

@@ -9,5 +9,14 @@
 // Longest key sequence taken; anything longer is cut there.
 constexpr std::size_t max_key_bytes = 16;
 
-// Whether bytes[0, size) is a whole key press; size is at least 1.
-bool key_complete(const unsigned char* bytes, std::size_t size);
+// How many of bytes[0, size) the first key press takes, or 0 when that can't
+// be told yet: more bytes may follow, or the silence after them decides (a
+// lone Escape, a sequence cut short). A sequence broken by a byte that can't
+// belong to it ends before that byte.
+std::size_t key_length(const unsigned char* bytes, std::size_t size);
+
+// Whether bytes[0, size) holds a whole key press; size is at least 1.
+inline bool key_complete(const unsigned char* bytes, std::size_t size)
+{
+    return key_length(bytes, size) != 0;
+}

@@ -8,6 +8,7 @@
 #include "arithmetic.h"
 #include "choice_read.h"
 #include "console.h"
+#include "editing_session.h"
 #include "input.h"
 #include "number_read.h"
 #include "number_text.h"
@@ -25,6 +26,9 @@ Output out{STDOUT_FILENO};
 Input in{STDIN_FILENO, out};
 bool screens_erased = false;
 bool input_is_terminal = false;
+// At a terminal the program edits the lines it reads itself.
+EditingSession editing{STDIN_FILENO, out};
+bool line_editing = false;
 // How many digits exponents get. Only the process itself could change its
 // environment, and it never does: looking the setting up once at start
 // writes every number exactly as looking it up for each one would.
@@ -44,7 +48,7 @@ namespace {
 
 void pulisci() { clear_screen(out, screens_erased); }
 
-void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal); }
+void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal, line_editing ? &editing : nullptr); }
 
 [[noreturn]] void termina()
 {
@@ -171,6 +175,12 @@ int main()
     screens_erased = screens_are_erased(STDIN_FILENO, STDOUT_FILENO);
     input_is_terminal = is_terminal(STDIN_FILENO);
     exponent_width = exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS"));
+    // Where screens are erased a user sits at the terminal: lines are read
+    // through the line editor.
+    if (screens_erased && editing.start()) {
+        in.read_through(editing);
+        line_editing = true;
+    }
     for (;;) {
         menu();
         switch (scelta) {

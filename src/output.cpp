@@ -1,38 +1,40 @@
 #include "output.h"
 
+#include "failure.h"
 #include "stream_io.h"
 #include "terminal.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
-namespace {
-
-// Sends [data, data + size) to fd or ends the program.
-void send(int fd, const char* data, std::size_t size)
+// Sends [data, data + size) to the descriptor or ends the program.
+void Output::send(const char* data, std::size_t size)
 {
-    int error = write_all(fd, data, size);
-    if (error == 0)
+    int error = write_all(fd_, data, size);
+    if (error == 0) {
+        std::string_view sent{data, size};
+        std::size_t line_break = sent.rfind('\n');
+        if (line_break != std::string_view::npos) {
+            open_line_.clear();
+            sent.remove_prefix(line_break + 1);
+        }
+        open_line_.append(sent.substr(0, open_line_kept - std::min(open_line_kept, open_line_.size())));
         return;
+    }
     // Nobody is left at a terminal that hung up: the session ends, as it
     // does when the input ends.
-    if (has_hung_up(fd, error))
-        std::_Exit(0);
-    if (error != EPIPE)
-        std::fprintf(stderr, "complessi: impossibile scrivere sull'output standard: %s\n",
-                     std::strerror(error));
-    std::_Exit(1);
+    if (has_hung_up(fd_, error))
+        end_quietly(0);
+    if (error == EPIPE)
+        end_quietly(1);
+    fail("impossibile scrivere sull'output standard", error, *this);
 }
-
-} // namespace
 
 void Output::write_past_end(std::string_view text)
 {
     flush();
     if (text.size() > capacity)
-        send(fd_, text.data(), text.size());
+        send(text.data(), text.size());
     else
         write(text);
 }
@@ -41,5 +43,5 @@ void Output::flush()
 {
     std::size_t size = size_;
     size_ = 0;
-    send(fd_, buffer_, size);
+    send(buffer_, size);
 }

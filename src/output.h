@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 class Output {
@@ -30,12 +31,19 @@ public:
     void flush();
 
     int fd() const { return fd_; }
+    // What has been sent since the last line break: at a terminal, the text
+    // on the line the cursor is on (the prompt, when the program waits).
+    std::string_view open_line() const { return open_line_; }
 
 private:
     void write_past_end(std::string_view text);
+    void send(const char* data, std::size_t size);
 
     static constexpr std::size_t capacity = 64 * 1024;
+    // A longer open line is kept only this far: prompts are short.
+    static constexpr std::size_t open_line_kept = 1024;
     int fd_;
     std::size_t size_ = 0;
+    std::string open_line_;
     char buffer_[capacity];
 };

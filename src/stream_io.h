@@ -16,3 +16,7 @@ long read_some(int fd, char* data, std::size_t size);
 // Writes all of [data, data + size) to fd. Returns 0, or the error number of
 // the write that failed; a reader that went away is EPIPE.
 int write_all(int fd, const char* data, std::size_t size);
+
+// The system's description of an error number, in the user's language where
+// the system has one (on Linux, as LC_MESSAGES asks).
+const char* error_text(int error);

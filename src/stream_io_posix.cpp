@@ -1,6 +1,10 @@
 #include "stream_io.h"
 
 #include <cerrno>
+#include <cstring>
+#include <langinfo.h>
+#include <libintl.h>
+#include <locale.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -50,4 +54,28 @@ int write_all(int fd, const char* data, std::size_t size)
         }
     }
     return 0;
+}
+
+namespace {
+
+// The user's language for messages, from LC_MESSAGES (or LC_ALL, LANG) in
+// the environment, without setting the program's own locale: that stays
+// "C" throughout, so that nothing else (numbers above all) follows a locale.
+// The C library's messages are converted to the character set the user's
+// LC_CTYPE names, which is what their terminal shows.
+locale_t messages_locale()
+{
+    if (locale_t characters = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+        bind_textdomain_codeset("libc", nl_langinfo_l(CODESET, characters));
+        freelocale(characters);
+    }
+    return newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(0));
+}
+
+} // namespace
+
+const char* error_text(int error)
+{
+    static const locale_t messages = messages_locale();
+    return messages ? strerror_l(error, messages) : std::strerror(error);
 }

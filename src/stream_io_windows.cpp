@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -58,3 +59,5 @@ int write_all(int fd, const char* data, std::size_t size)
     }
     return 0;
 }
+
+const char* error_text(int error) { return std::strerror(error); }

@@ -4,6 +4,8 @@
 // else in the program knows which platform it runs on.
 #pragma once
 
+#include <string>
+
 class Output;
 
 // Whether fd is an interactive terminal (a console, on Windows).
@@ -22,6 +24,10 @@ bool screens_are_erased(int input_fd, int output_fd);
 // error.
 bool has_hung_up(int fd, int error);
 
+// Whether fd_a and fd_b are the same terminal (standard error writing
+// where standard output does).
+bool same_terminal(int fd_a, int fd_b);
+
 // Erases the terminal on standard output and puts the cursor home. Output
 // pending in `out` is written first where the platform needs it there.
 void erase_screen(Output& out);
@@ -37,8 +43,49 @@ void erase_screen(Output& out);
 // continued. Signals ignored at start stay ignored. On Windows the console's
 // line input and echo are turned off instead, and Ctrl-C, Ctrl-Break and
 // closing the window give the console mode back before the program ends as
-// it would have.
+// it would have; the key events already waiting when the pause starts (typed
+// ahead, or a paste) are left for the dialogue, and the first key press after
+// them is taken.
+//
+// This is the pause outside the line editor's session (editing_session.h),
+// which has its own.
 //
 // Takes one whole key press from the terminal on fd (all the bytes it sent)
 // and returns; returns at once when fd is not a terminal.
 void wait_for_key(int fd);
+
+// The terminal in the line editor's hands, for a whole interactive session.
+//
+// Takes the terminal on input_fd: from now on keys arrive as raw bytes,
+// nobody echoes them but the program, and Ctrl-C, Ctrl-\ and Ctrl-Z still
+// send their signals; pastes come wrapped in bracketed-paste markers. The
+// terminal is given back exactly as it was found on every way out: at exit,
+// on a write error, on every signal that ends the program, after a fault,
+// before a stop (taken again after it). Returns false where the program
+// doesn't edit lines itself (a Windows console edits its own) or the
+// terminal can't be taken: the dialogue then reads as from any stream.
+bool take_terminal(int input_fd, int output_fd);
+
+// Gives the terminal back as it was found; safe to repeat, and a no-op when
+// it was never taken.
+void give_terminal_back();
+
+// The window's width in columns (80 when it can't be told).
+int terminal_columns(int output_fd);
+
+// What waiting on the taken terminal brought.
+enum class TerminalEvent {
+    bytes,      // bytes arrived: they were appended
+    silence,    // the wait's time ran out with nothing new
+    resized,    // the window changed size
+    continued,  // the program was stopped and is going on: the terminal is
+                // taken again, and what it showed may be gone
+    ended,      // the end of the input: the terminal hung up
+    failed,     // the input can't be read: errno says why
+};
+enum class Wait {
+    no_time,  // only what has already arrived
+    key_gap,  // the silence that ends a lone Escape
+    forever,
+};
+TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how);

@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <optional>
 #include <poll.h>
 #include <string_view>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,9 +28,12 @@ namespace {
 termios saved;
 volatile sig_atomic_t changed = 0;
 volatile sig_atomic_t changed_fd = -1;
+// Where bracketed paste was turned on, or -1.
+volatile sig_atomic_t paste_fd = -1;
 
-// Set by the signal handler, acted on outside it.
-volatile sig_atomic_t caught_signal = 0;
+// Set by the signal handler, acted on outside it: a flag for each signal,
+// so that none is lost when several arrive in one wait.
+volatile sig_atomic_t caught[NSIG] = {};
 
 // Every signal whose default action ends the process, with or without a core
 // dump, apart from the real-time ones, counted at run time. SIGKILL can't be
@@ -79,12 +85,18 @@ bool is_fault(int signal)
 // (a lone Escape, or a sequence cut short).
 constexpr timespec key_gap{0, 100'000'000};
 
-bool enter_key_mode(int fd)
+// What a pause turns off: lines, and the echo of the key.
+constexpr tcflag_t key_mode = ICANON | ECHO;
+// What the line editor turns off besides: the terminal's own Ctrl-V and
+// Ctrl-O, so that those keys reach the editor like any other.
+constexpr tcflag_t editing_mode = ICANON | ECHO | IEXTEN;
+
+bool enter_raw_mode(int fd, tcflag_t off)
 {
     if (tcgetattr(fd, &saved) != 0)
         return false;
     termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_lflag &= ~off;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     changed_fd = fd;
@@ -98,9 +110,22 @@ bool enter_key_mode(int fd)
     return true;
 }
 
+void turn_paste_on(int fd)
+{
+    paste_fd = fd;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    ssize_t written = write(fd, esc::bracketed_paste_on.data(), esc::bracketed_paste_on.size());
+    (void)written;  // a terminal that can't be written to is the output's to report
+}
+
 // Async-signal-safe: a fault's handler calls it.
 void restore_terminal()
 {
+    if (paste_fd >= 0) {
+        ssize_t written = write(paste_fd, esc::bracketed_paste_off.data(), esc::bracketed_paste_off.size());
+        (void)written;
+        paste_fd = -1;
+    }
     if (!changed)
         return;
     tcsetattr(changed_fd, TCSANOW, &saved);
@@ -115,7 +140,21 @@ void take_default_action(int signal)
     sigaction(signal, &default_action, nullptr);
 }
 
-void record_signal(int signal) { caught_signal = signal; }
+void record_signal(int signal) { caught[signal] = 1; }
+
+// The signal caught since the last look, if any: one that ends or stops
+// the program before a resize.
+int take_caught_signal()
+{
+    int found = 0;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (caught[signal] && (found == 0 || found == SIGWINCH))
+            found = signal;
+    }
+    if (found)
+        caught[found] = 0;
+    return found;
+}
 
 // Gives the terminal back and takes the fault's default action as soon as the
 // handler returns: the signal raised here is held back until then. A real
@@ -139,18 +178,21 @@ sigset_t signal_set(int signal)
 // While waiting, the caught signals are blocked except inside ppoll, so that
 // none can slip in between a check and the wait; faults are never blocked
 // (a blocked fault ends the program on the spot) and act in their handler.
+//
+// The line editor also hears of a resized window (SIGWINCH), which it
+// redraws for.
 class SignalGuard {
 public:
-    SignalGuard()
+    explicit SignalGuard(bool catch_resize = false) : catch_resize_(catch_resize)
     {
         sigset_t deferred;
         sigemptyset(&deferred);
-        for_each_caught_signal([&](int signal) {
+        for_each_signal([&](int signal) {
             if (!is_fault(signal))
                 sigaddset(&deferred, signal);
         });
         sigprocmask(SIG_BLOCK, &deferred, &wait_mask_);
-        for_each_caught_signal([&](int signal) {
+        for_each_signal([&](int signal) {
             sigaction(signal, nullptr, &previous_[signal]);
             // A signal the program was started to ignore stays ignored.
             if (previous_[signal].sa_handler != SIG_IGN)
@@ -159,7 +201,7 @@ public:
     }
     ~SignalGuard()
     {
-        for_each_caught_signal([&](int signal) { sigaction(signal, &previous_[signal], nullptr); });
+        for_each_signal([&](int signal) { sigaction(signal, &previous_[signal], nullptr); });
         sigprocmask(SIG_SETMASK, &wait_mask_, nullptr);
     }
     SignalGuard(const SignalGuard&) = delete;
@@ -181,6 +223,15 @@ public:
     }
 
 private:
+    template <typename Action>
+    void for_each_signal(Action action)
+    {
+        for_each_caught_signal(action);
+        if (catch_resize_)
+            action(SIGWINCH);
+    }
+
+    bool catch_resize_;
     sigset_t wait_mask_;
     struct sigaction previous_[NSIG];
 };
@@ -248,12 +299,11 @@ void wait_for_key(int fd)
     unsigned char key[max_key_bytes];
     std::size_t size = 0;
     for (;;) {
-        if (!changed && !enter_key_mode(fd))
+        if (!changed && !enter_raw_mode(fd, key_mode))
             return;
         pollfd ready{fd, POLLIN, 0};
         int polled = ppoll(&ready, 1, size == 0 ? nullptr : &key_gap, signals.wait_mask());
-        if (int signal = caught_signal) {
-            caught_signal = 0;
+        if (int signal = take_caught_signal()) {
             deliver(signal);
             continue;
         }
@@ -271,5 +321,94 @@ void wait_for_key(int fd)
             return;  // the terminal is gone
         if (key_complete(key, ++size))
             return;
+    }
+}
+
+bool same_terminal(int fd_a, int fd_b)
+{
+    struct stat a, b;
+    return is_terminal(fd_a) && is_terminal(fd_b) && fstat(fd_a, &a) == 0 &&
+           fstat(fd_b, &b) == 0 && a.st_rdev == b.st_rdev;
+}
+
+namespace {
+
+// The interactive session's terminal, once taken.
+struct Session {
+    int input_fd = -1;
+    int output_fd = -1;
+    std::optional<SignalGuard> signals;
+};
+Session session;
+
+bool take_session_terminal()
+{
+    if (!enter_raw_mode(session.input_fd, editing_mode))
+        return false;
+    turn_paste_on(session.output_fd);
+    return true;
+}
+
+constexpr timespec no_time{0, 0};
+
+} // namespace
+
+bool take_terminal(int input_fd, int output_fd)
+{
+    if (!is_terminal(input_fd))
+        return false;
+    session.input_fd = input_fd;
+    session.output_fd = output_fd;
+    session.signals.emplace(true);
+    if (!take_session_terminal()) {
+        session.signals.reset();
+        return false;
+    }
+    static const int given_back_at_exit = std::atexit(give_terminal_back);
+    (void)given_back_at_exit;
+    return true;
+}
+
+void give_terminal_back() { restore_terminal(); }
+
+int terminal_columns(int output_fd)
+{
+    winsize size{};
+    if (ioctl(output_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return 80;
+    return size.ws_col;
+}
+
+TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
+{
+    const timespec* timeout = how == Wait::forever ? nullptr : how == Wait::key_gap ? &key_gap : &no_time;
+    for (;;) {
+        pollfd ready{input_fd, POLLIN, 0};
+        int polled = ppoll(&ready, 1, timeout, session.signals->wait_mask());
+        if (int signal = take_caught_signal()) {
+            if (signal == SIGWINCH)
+                return TerminalEvent::resized;
+            deliver(signal);  // comes back only after a stop
+            take_session_terminal();
+            return TerminalEvent::continued;
+        }
+        if (polled == 0)
+            return TerminalEvent::silence;
+        if (polled < 0) {
+            if (errno == EINTR)
+                continue;
+            return TerminalEvent::failed;
+        }
+        char chunk[4096];
+        ssize_t got = read(input_fd, chunk, sizeof chunk);
+        if (got > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(got));
+            return TerminalEvent::bytes;
+        }
+        if (got == 0)
+            return TerminalEvent::ended;
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+            continue;
+        return has_hung_up(input_fd, errno) ? TerminalEvent::ended : TerminalEvent::failed;
     }
 }

@@ -2,8 +2,10 @@
 
 #include "output.h"
 
+#include <algorithm>
 #include <atomic>
 #include <io.h>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -75,6 +77,71 @@ void take_one_key_press(HANDLE input)
     }
 }
 
+// Events move to and from the console a bounded number at a time: a paste
+// can queue far more than one console call carries.
+constexpr DWORD events_per_call = 4096;
+
+DWORD queued_events(HANDLE input)
+{
+    DWORD count = 0;
+    return GetNumberOfConsoleInputEvents(input, &count) ? count : 0;
+}
+
+// Appends up to `count` queued events to `events`, in order. It stops short
+// rather than wait when the queue runs dry.
+void take_events(HANDLE input, DWORD count, std::vector<INPUT_RECORD>& events)
+{
+    while (count > 0) {
+        DWORD wanted = std::min(count, events_per_call);
+        std::size_t old_size = events.size();
+        events.resize(old_size + wanted);
+        DWORD taken = 0;
+        if (!ReadConsoleInputW(input, events.data() + old_size, wanted, &taken))
+            taken = 0;
+        events.resize(old_size + taken);
+        if (taken < wanted)
+            return;
+        count -= taken;
+    }
+}
+
+// What was typed ahead of the pause (a paste, keys pressed while the program
+// was busy) is input for the dialogue, not the key the pause waits for. The
+// console only adds events at the end of its queue, so these are held while
+// the pause waits, and once its key is taken they go back in front of
+// whatever came with or after that key.
+//
+// An event that arrives between taking the last of those later events and
+// writing everything back still ends up first. That window is a few console
+// calls long: far shorter than the time between two typed keys, though a long
+// paste landing on the pause's key at that very moment could lose its order.
+std::vector<INPUT_RECORD> take_typed_ahead(HANDLE input)
+{
+    std::vector<INPUT_RECORD> events;
+    take_events(input, queued_events(input), events);
+    return events;
+}
+
+void give_back_typed_ahead(HANDLE input, std::vector<INPUT_RECORD>& events)
+{
+    if (events.empty())
+        return;
+    while (DWORD count = queued_events(input)) {
+        std::size_t before = events.size();
+        take_events(input, count, events);
+        if (events.size() == before)
+            break;
+    }
+    for (std::size_t next = 0; next < events.size();) {
+        std::size_t left = events.size() - next;
+        DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(left, events_per_call));
+        DWORD written = 0;
+        if (!WriteConsoleInputW(input, events.data() + next, wanted, &written) || written == 0)
+            return;
+        next += written;
+    }
+}
+
 } // namespace
 
 bool is_terminal(int fd) { return is_console(handle_of(fd)); }
@@ -113,6 +180,7 @@ void wait_for_key(int fd)
     DWORD mode;
     if (!GetConsoleMode(input, &mode))
         return;
+    std::vector<INPUT_RECORD> typed_ahead = take_typed_ahead(input);
     waiting_input = input;
     saved_mode = mode;
     SetConsoleCtrlHandler(restore_then_pass_on, TRUE);
@@ -120,6 +188,29 @@ void wait_for_key(int fd)
     // Processed input stays on, so that Ctrl-C is still Ctrl-C.
     SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
     take_one_key_press(input);
+    give_back_typed_ahead(input, typed_ahead);
     restore_console();
     SetConsoleCtrlHandler(restore_then_pass_on, FALSE);
+}
+
+// Both are consoles: a process has one console, whichever handles reach it.
+bool same_terminal(int fd_a, int fd_b) { return is_terminal(fd_a) && is_terminal(fd_b); }
+
+// The console edits lines itself, with its own history: the program reads
+// the lines it hands over.
+bool take_terminal(int /*input_fd*/, int /*output_fd*/) { return false; }
+
+void give_terminal_back() {}
+
+int terminal_columns(int output_fd)
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(handle_of(output_fd), &screen))
+        return 80;
+    return screen.srWindow.Right - screen.srWindow.Left + 1;
+}
+
+TerminalEvent wait_for_terminal(int /*input_fd*/, std::string& /*bytes*/, Wait /*how*/)
+{
+    return TerminalEvent::ended;  // never taken
 }

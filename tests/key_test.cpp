@@ -47,6 +47,26 @@ TEST(KeyComplete, OneKeyPressWhateverItSends)
         EXPECT_EQ(whole_after(c.bytes), c.length) << c.name;
 }
 
+// Bytes that can't continue a key end it: the next key starts with them.
+TEST(KeyLength, AKeyCutShortEndsBeforeTheByteThatBreaksIt)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t length;
+    } cases[] = {
+        {"e grave's first byte, then a letter", "\xC3" "a", 1},
+        {"euro sign cut short", "\xE2\x82" "a", 2},
+        {"a byte that starts nothing", "\xFF" "a", 1},
+        {"a sequence broken by Escape", "\x1b[1\x1b[A", 3},
+        {"a sequence broken by Enter", "\x1b[\r", 2},
+        {"bracketed paste's start", "\x1b[200~abc", 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(key_length(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.length)
+            << c.name;
+}
+
 TEST(KeyComplete, NoKeyIsLongerThanTheLimit)
 {
     std::string endless = "\x1b[" + std::string(40, '1');

@@ -146,6 +146,7 @@ PtySession::PtySession(const std::string& program, const PtyOptions& options)
     winsize size{24, 80, 0, 0};
     if (openpty(&master_, &slave_, nullptr, &initial, &size) != 0)
         throw std::runtime_error("openpty failed");
+    tcgetattr(slave_, &initial_);  // as the kernel keeps them
     int events[2], commands[2];
     if (pipe(events) != 0 || pipe(commands) != 0)
         throw std::runtime_error("pipe failed");
@@ -158,6 +159,11 @@ PtySession::PtySession(const std::string& program, const PtyOptions& options)
         write_all(input[1], *options.piped_input);
         close(input[1]);
         redirections.input = input[0];
+    }
+    if (options.input_file) {
+        redirections.input = open(options.input_file->c_str(), O_RDONLY);
+        if (redirections.input < 0)
+            throw std::runtime_error("can't open " + *options.input_file);
     }
     int errors[2] = {-1, -1};
     if (options.capture_errors) {
@@ -256,6 +262,12 @@ std::string PtySession::next_event(std::chrono::milliseconds timeout)
 }
 
 void PtySession::resume() { write_all(commands_, "c"); }
+
+void PtySession::resize(unsigned short rows, unsigned short columns)
+{
+    winsize size{rows, columns, 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+}
 
 void PtySession::hang_up()
 {

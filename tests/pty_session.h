@@ -16,6 +16,8 @@ struct PtyOptions {
     // Standard input from a pipe that carries these bytes and then ends,
     // instead of the terminal.
     std::optional<std::string> piped_input;
+    // Standard input from this file instead of the terminal.
+    std::optional<std::string> input_file;
     // Standard error to a pipe, read by `errors()`, instead of the terminal.
     bool capture_errors = false;
     // The program starts with SIGHUP ignored, as nohup-style launchers and
@@ -42,6 +44,8 @@ public:
     const std::string& screen() const { return screen_; }
 
     termios settings() const;
+    // The settings the terminal had when the program started.
+    const termios& initial_settings() const { return initial_; }
     pid_t pid() const { return pid_; }
 
     // What the job-control parent saw last: "stopped", "exited N" or
@@ -49,6 +53,8 @@ public:
     std::string next_event(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Brings a stopped program back to the foreground and continues it.
     void resume();
+    // Changes the window's size, as dragging its corner does.
+    void resize(unsigned short rows, unsigned short columns);
     // Closes the terminal's far end, as a closed window or a dropped ssh
     // connection does: the terminal hangs up.
     void hang_up();
@@ -57,6 +63,7 @@ public:
     std::string errors();
 
 private:
+    termios initial_{};
     int master_ = -1;
     int slave_ = -1;
     int events_ = -1;    // from the job-control parent

@@ -1,14 +1,17 @@
 // The program at a real terminal: the screen is cleared where that helps,
-// the pause waits for exactly one key without echoing it, the terminal
-// settings are given back as they were found however the pause ends, and a
-// terminal that hangs up ends the input.
+// the program edits the lines it reads (echo, editing keys, history,
+// pastes), the pause waits for exactly one key without echoing it, the
+// terminal settings are given back as they were found however the program
+// ends or stops, and a terminal that hangs up ends the input.
 
 #include "pty_session.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
 #include <fstream>
+#include <locale.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string clear = "\x1b[H\x1b[2J\x1b[3J";
+const std::string paste_on = "\x1b[?2004h";
+const std::string paste_off = "\x1b[?2004l";
 const std::string menu_prompt = "premi invio...";
 const std::string pause_prompt = "Premi un tasto per continuare . . . ";
 
@@ -31,8 +36,23 @@ int count(const std::string& text, const std::string& what)
     return n;
 }
 
-// The pause prompt is written before the terminal is switched to single
-// keys: wait for the switch.
+// Waits, for a while at most, until the process sleeps in a system call.
+void wait_until_asleep(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream stat(path);
+        std::string line;
+        std::getline(stat, line);
+        std::size_t name_end = line.rfind(')');
+        if (name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0)
+            return;
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// The terminal is switched to single keys after the program starts (or,
+// outside the line editor, after the pause prompt is written): wait for it.
 termios settings_while_waiting(const PtySession& session)
 {
     termios now = session.settings();
@@ -46,7 +66,7 @@ termios settings_while_waiting(const PtySession& session)
 class Terminal : public ::testing::Test {
 protected:
     PtySession session{COMPLESSI_BINARY};
-    termios found = session.settings();
+    termios found = session.initial_settings();
 
     termios settings_while_waiting() { return ::settings_while_waiting(session); }
 
@@ -70,26 +90,30 @@ protected:
     }
 };
 
+// Bracketed paste is turned on first, so that no paste can be taken for keys.
 TEST_F(Terminal, ClearsTheScreenBeforeTheMenu)
 {
     ASSERT_TRUE(session.read_until(menu_prompt));
-    EXPECT_EQ(session.screen().substr(0, clear.size()), clear);
+    EXPECT_EQ(session.screen().substr(0, paste_on.size() + clear.size()), paste_on + clear);
     EXPECT_EQ(count(session.screen(), "\f"), 0);
 }
 
-TEST_F(Terminal, PauseWaitsForOneKeyWithoutEchoAndGivesTheTerminalBack)
+TEST_F(Terminal, TheSessionReadsKeysWithoutEchoAndSignalsStillWork)
 {
-    reach_pause();
+    ASSERT_TRUE(session.read_until(menu_prompt));
     termios waiting = settings_while_waiting();
     EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u);
     EXPECT_NE(waiting.c_lflag & ISIG, 0u) << "Ctrl-C must still interrupt";
-    EXPECT_TRUE(session.quiet_for(300ms)) << "the pause did not wait";
+}
 
+TEST_F(Terminal, ThePauseWaitsForOneKeyWithoutEcho)
+{
+    reach_pause();
+    EXPECT_TRUE(session.quiet_for(300ms)) << "the pause did not wait";
     session.type("k");
     ASSERT_TRUE(session.read_until(menu_prompt));
     // Only the line break after the prompt, then the next screen: no echo.
     EXPECT_EQ(session.screen().substr(0, 2 + clear.size()), "\r\n" + clear);
-    expect_settings_as_found();
 }
 
 TEST_F(Terminal, ExitLeavesTheTerminalAsItWasFound)
@@ -100,6 +124,7 @@ TEST_F(Terminal, ExitLeavesTheTerminalAsItWasFound)
     EXPECT_NE(session.screen().find("Fine del programma"), std::string::npos);
     session.type(" ");
     EXPECT_EQ(session.next_event(), "exited 0");
+    EXPECT_TRUE(session.read_until(paste_off)) << "bracketed paste is turned off";
     expect_settings_as_found();
 }
 
@@ -158,7 +183,6 @@ TEST_F(Terminal, TypedValuesAreEchoedAndTheResultShown)
     EXPECT_EQ(session.screen().substr(0, 3), "4\r\n") << "the value typed is echoed";
     session.type("x");
     ASSERT_TRUE(session.read_until(menu_prompt));
-    expect_settings_as_found();
 }
 
 } // namespace
@@ -180,7 +204,7 @@ TEST_F(Terminal, SignalsDuringThePauseRestoreTheTerminalFirst)
     for (int signal : signals) {
         SCOPED_TRACE("signal " + std::to_string(signal));
         PtySession other{COMPLESSI_BINARY};
-        termios before = other.settings();
+        termios before = other.initial_settings();
         ASSERT_TRUE(other.read_until(menu_prompt));
         other.type("x\r");
         ASSERT_TRUE(other.read_until(pause_prompt));
@@ -221,21 +245,25 @@ TEST_F(Terminal, CtrlBackslashDuringThePauseRestoresTheTerminal)
     expect_settings_as_found();
 }
 
+// After `fg` the screen shows the shell's lines: the pause's prompt is
+// drawn again where the cursor is.
 TEST_F(Terminal, CtrlZDuringThePauseRestoresTheTerminalAndWaitsAgainAfterwards)
 {
     reach_pause();
     session.type("\x1a");
     ASSERT_EQ(session.next_event(), "stopped");
+    ASSERT_TRUE(session.read_until(paste_off));
     expect_settings_as_found();
 
     session.resume();
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    EXPECT_EQ(session.screen(), paste_on + "\r\x1b[J" + pause_prompt);
     termios waiting = settings_while_waiting();
     EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u) << "the pause waits again without echo";
     EXPECT_TRUE(session.quiet_for(200ms));
     session.type("k");
     ASSERT_TRUE(session.read_until(menu_prompt));
     EXPECT_EQ(session.screen().substr(0, 2 + clear.size()), "\r\n" + clear);
-    expect_settings_as_found();
 }
 
 } // namespace
@@ -266,7 +294,7 @@ TEST(ScreenErasing, WithoutATerminalThatCanEraseScreensGetAFormFeedAndThePauseSt
         PtyOptions options;
         options.environment = environment;
         PtySession session{COMPLESSI_BINARY, options};
-        termios found = session.settings();
+        termios found = session.initial_settings();
         ASSERT_TRUE(session.read_until(menu_prompt));
         EXPECT_EQ(session.screen().substr(0, 1), "\f");
         session.type("x\r");
@@ -287,21 +315,6 @@ TEST(ScreenErasing, WithoutATerminalThatCanEraseScreensGetAFormFeedAndThePauseSt
 } // namespace
 
 namespace {
-
-// Waits, for a while at most, until the process sleeps in a system call.
-void wait_until_asleep(pid_t pid)
-{
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    for (int tries = 0; tries < 200; ++tries) {
-        std::ifstream stat(path);
-        std::string line;
-        std::getline(stat, line);
-        std::size_t name_end = line.rfind(')');
-        if (name_end != std::string::npos && line.compare(name_end, 4, ") S ") == 0)
-            return;
-        std::this_thread::sleep_for(10ms);
-    }
-}
 
 // A terminal that hangs up (a window closed, a connection dropped) while
 // SIGHUP is ignored, as nohup-style launchers leave it, is the end of the
@@ -339,6 +352,212 @@ TEST(HangUp, AtTheMenuAPromptOrAPauseEndsTheInput)
         EXPECT_EQ(session.next_event(), "exited 0");
         EXPECT_EQ(session.errors(), "");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program edits the lines it reads: what the user sees on the line is
+// what the dialogue reads once Enter is pressed.
+class LineEditing : public Terminal {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.read_until(menu_prompt)) << session.screen(); }
+
+    // Types `keys` at the next prompt, once it is shown.
+    void at(const std::string& prompt, const std::string& keys)
+    {
+        ASSERT_TRUE(session.read_until(prompt)) << session.screen();
+        session.type(keys);
+    }
+
+    void expect_result(const std::string& line)
+    {
+        ASSERT_TRUE(session.read_until(pause_prompt)) << session.screen();
+        EXPECT_NE(session.screen().find(line), std::string::npos) << session.screen();
+    }
+
+};
+
+const std::string up = "\x1b[A", left = "\x1b[D", home = "\x1b[H", del = "\x1b[3~", f1 = "\x1bOP";
+const std::string backspace = "\x7f";
+
+TEST_F(LineEditing, UpRecallsTheLinesEnteredAndEnterSendsThem)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "1\r");
+    at("valore di b1 = ", up + "\r");
+    at("valore di a2 = ", "5\r");
+    at("valore di b2 = ", up + up + "\r");  // 5, then 1
+    expect_result("La somma tra Z1 e Z2 e' = 6 +2i");
+}
+
+TEST_F(LineEditing, TextInsertedInTheMiddleIsWhatIsRead)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "15" + left + "2\r");
+    at("valore di b1 = ", "0 0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 125 +0i");
+}
+
+TEST_F(LineEditing, FunctionKeysAndDeleteAtTheMenuDoNothing)
+{
+    session.type(f1 + del + "\x1b[15~" + "\x1b" "x" + "s\r");
+    ASSERT_TRUE(session.read_until("valore di a1 = ")) << session.screen();
+    EXPECT_EQ(session.screen().find("Scelta non consentita"), std::string::npos) << session.screen();
+    EXPECT_NE(session.screen().find("Somma tra numeri complessi"), std::string::npos);
+}
+
+TEST_F(LineEditing, AnAccentedLetterIsErasedByOneBackspace)
+{
+    session.type("\xc3\xa8" + backspace + "s\r");
+    ASSERT_TRUE(session.read_until("valore di a1 = ")) << session.screen();
+    EXPECT_EQ(session.screen().find("Scelta non consentita"), std::string::npos) << session.screen();
+}
+
+// The menu's own line takes 71 of the 80 columns: a 300-character line
+// wraps over four rows, and is edited in its middle all the same.
+TEST_F(LineEditing, ALongLineIsEditedInItsMiddle)
+{
+    std::string line = "s" + std::string(149, ' ') + "1 2 3 4" + std::string(143, ' ');
+    ASSERT_EQ(line.size(), 300u);
+    std::string to_the_one;
+    for (int k = 0; k < 150; ++k)
+        to_the_one += "\x1b[C";
+    session.type(line + home + to_the_one + del + "9\r");
+    expect_result("La somma tra Z1 e Z2 e' = 12 +6i");
+    EXPECT_EQ(count(session.screen(), "premi invio..."), 0) << "the prompt is never written again";
+}
+
+TEST_F(LineEditing, ALineDrawnAfterAResizeIsReadAsTyped)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "123456789");
+    ASSERT_TRUE(session.read_until("123456789"));
+    session.resize(24, 20);
+    ASSERT_TRUE(session.read_until("123456789")) << "the line is drawn again";
+    session.type(home + del + "\r");
+    at("valore di b1 = ", "0 0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 2.34568e+007 +0i");
+}
+
+// Several keys arriving at once (a slow link): the first ends the pause,
+// the next waits on the menu's line, shown, for Enter.
+TEST_F(LineEditing, KeysThatComeWithThePauseKeyWaitOnTheNextLine)
+{
+    session.type("x\r");
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    session.type("ye");
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    ASSERT_TRUE(session.read_until("e")) << "the e is shown on the menu's line";
+    EXPECT_TRUE(session.quiet_for(300ms)) << "the e waits for Enter";
+    session.type("\r");
+    ASSERT_TRUE(session.read_until("Fine del programma"));
+}
+
+// A script pasted at the menu runs as if piped: line by line, each result
+// shown until a key is pressed. Without bracketed paste, what was typed
+// ahead of a pause is input for the dialogue as well.
+TEST(Pasting, AScriptPastedAtTheMenuGivesEveryResult)
+{
+    const std::string script = "s 1 2 3 4\rp 1 2 3 4\rq 1 2 3 4\r";
+    for (const std::string& paste : {"\x1b[200~" + script + "\x1b[201~", script}) {
+        SCOPED_TRACE(paste.substr(0, 1) == "\x1b" ? "bracketed" : "plain");
+        PtySession session{COMPLESSI_BINARY};
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        session.type(paste);
+        for (const char* result : {"La somma tra Z1 e Z2 e' = 4 +6i", "Il prodotto tra Z1 e Z2 e' = -5 +10i",
+                                   "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i"}) {
+            ASSERT_TRUE(session.read_until(result)) << session.screen();
+            ASSERT_TRUE(session.read_until(pause_prompt));
+            EXPECT_TRUE(session.quiet_for(200ms)) << "the pause waits for a key";
+            session.type("k");
+        }
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        session.type("e\r");
+        ASSERT_TRUE(session.read_until(pause_prompt));
+        session.type("k");
+        EXPECT_EQ(session.next_event(), "exited 0");
+    }
+}
+
+// A paste that arrives while the pause waits is input for the lines that
+// follow, never the key that ends it.
+TEST_F(LineEditing, APasteDuringThePauseIsNotAKey)
+{
+    session.type("x\r");
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    session.type("\x1b[200~s 1 2 3 4\r\x1b[201~");
+    EXPECT_TRUE(session.quiet_for(300ms)) << "the pause still waits";
+    session.type("k");
+    expect_result("La somma tra Z1 e Z2 e' = 4 +6i");
+}
+
+TEST_F(LineEditing, CtrlZAndFgRedrawTheLineBeingTyped)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "12");
+    ASSERT_TRUE(session.read_until("12"));
+    session.type("\x1a");
+    ASSERT_EQ(session.next_event(), "stopped");
+    ASSERT_TRUE(session.read_until(paste_off));
+    expect_settings_as_found();
+    session.resume();
+    ASSERT_TRUE(session.read_until("   valore di a1 = 12")) << "the prompt and the line, drawn again";
+    EXPECT_EQ(settings_while_waiting().c_lflag & (ICANON | ECHO), 0u);
+    session.type("3\r");
+    at("valore di b1 = ", "0 0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 123 +0i");
+}
+
+TEST_F(LineEditing, CtrlCMidLineGivesTheTerminalBack)
+{
+    session.type("12");
+    ASSERT_TRUE(session.read_until("12"));
+    session.type("\x03");
+    EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGINT));
+    EXPECT_TRUE(session.read_until(paste_off));
+    expect_settings_as_found();
+}
+
+TEST(HangUp, MidLineEndsTheInput)
+{
+    PtyOptions options;
+    options.hangup_ignored = true;
+    options.capture_errors = true;
+    PtySession session{COMPLESSI_BINARY, options};
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("s 1 2");
+    ASSERT_TRUE(session.read_until("s 1 2"));
+    wait_until_asleep(session.pid());
+    session.hang_up();
+    EXPECT_EQ(session.next_event(), "exited 0");
+    EXPECT_EQ(session.errors(), "");
+}
+
+} // namespace
+
+namespace {
+
+// Standard input that can't be read, at a terminal: the message is said on
+// a line of its own, not glued to the menu's prompt, in the user's language.
+TEST(Messages, AReadErrorStartsOnALineOfItsOwnInTheUsersLanguage)
+{
+    PtyOptions options;
+    options.input_file = "/";
+    options.environment = {"TERM=xterm", "LANG=it_IT.UTF-8"};
+    PtySession session{COMPLESSI_BINARY, options};
+    ASSERT_TRUE(session.read_until("complessi: impossibile leggere dall'input standard: "));
+    EXPECT_NE(session.screen().find("premi invio...\r\ncomplessi: "), std::string::npos)
+        << session.screen();
+    EXPECT_EQ(session.next_event(), "exited 1");
+    // The message's language is the C library's: where it has Italian.
+    locale_t italian = newlocale(LC_MESSAGES_MASK, "it_IT.UTF-8", static_cast<locale_t>(0));
+    if (!italian || std::string_view{COMPLESSI_EMULATOR}.size() != 0)
+        GTEST_SKIP() << "no Italian locale here (locale-gen it_IT.UTF-8)";
+    freelocale(italian);
+    ASSERT_TRUE(session.read_until("\r\n"));
+    EXPECT_EQ(session.screen(), "\xc3\x88 una directory\r\n");
 }
 
 } // namespace

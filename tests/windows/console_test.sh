@@ -1,20 +1,20 @@
 #!/bin/sh
 # complessi.exe at a console, as a user meets it: under Wine in a tmux pane.
 #
-#   tests/windows/console_test.sh build-windows/complessi.exe
+#   tests/windows/console_test.sh complessi.exe console_mode_probe.exe
 #
 # Wine draws what a console program writes onto the pane itself, so the
 # checks look at what the screen shows (tmux capture-pane), never at bytes:
 # the menu on an erased screen, a quotient, the pause waiting without echo
-# until one key, keys typed ahead kept for the menu, E ending the program
-# with status 0; Ctrl-C at a pause ending it too; and after either, the
-# console's input mode and the terminal's settings as they were before.
+# until one key, keys typed after that key kept for the menu, E ending the
+# program with status 0; a script pasted at the menu run line by line, each
+# pause waiting for a key pressed after it; Ctrl-C at a pause ending the
+# program too; and after each session, the console's input mode and the
+# terminal's settings as they were before.
 # The program runs under console_mode_probe.exe, which starts it on its
 # console as a command interpreter would and looks at the console after it.
 # Needs wine and tmux; Wine's prefix is whatever WINEPREFIX says (see
 # tests/windows/with-wine).
-#
-#   tests/windows/console_test.sh complessi.exe console_mode_probe.exe
 set -eu
 
 exe=$(realpath "$1")
@@ -102,6 +102,37 @@ sleep 1
 pane send-keys k
 wait_for "program status"
 screen | grep -q "Premi un tasto per continuare \. \. \. *$" || fail "the key at the pause was echoed"
+ended 0
+
+# A script pasted at the menu is input for the dialogue, as if typed ahead:
+# each pause leaves the lines still waiting and waits for a key pressed
+# after it. What comes with that key (a paste whose first character ends the
+# pause) queues up behind them.
+start
+wait_for "Digita la lettera corrispondente alla scelta e premi invio..."
+printf 's 1 2 3 4\np 1 2 3 4\nq 1 2 3 4\n' | pane load-buffer -
+pane paste-buffer
+wait_for "La somma tra Z1 e Z2 e' = 4 +6i"
+sleep 2
+! shows "Prodotto tra numeri complessi" || fail "the pasted lines ended the pause"
+pane send-keys x
+wait_for "Il prodotto tra Z1 e Z2 e' = -5 +10i"
+sleep 2
+! shows "Quoziente tra numeri complessi" || fail "the pasted lines ended the pause"
+printf 'xm 1 2 3 4\n' | pane load-buffer -
+pane paste-buffer
+wait_for "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i"
+sleep 2
+! shows "Sottrazione tra numeri complessi" || fail "the pasted line ended the pause"
+pane send-keys x
+wait_for "La sottrazione tra Z1 e Z2 e' = -2 -2i"
+sleep 2
+! shows "Menu' principale" || fail "the pause after the paste did not wait"
+pane send-keys x
+wait_for "Menu' principale"
+pane send-keys e Enter
+wait_for "Grazie per aver usato la calcolatrice dei numeri complessi."
+pane send-keys k
 ended 0
 
 # Ctrl-C at a pause ends the program as it ends it anywhere else (Wine's

@@ -1,0 +1,61 @@
+// libFuzzer target: the line editor on arbitrary keys, held to plain string
+// editing, with what it draws checked on a screen after every key (see
+// tests/editing_model.h).
+//
+// The first byte picks the window's width and the prompt; then each pair of
+// bytes is a key and a detail (which character, which of the key's
+// sequences, how its bytes are cut into reads); a paste takes its text from
+// the bytes that follow it.
+
+#include "editing_model.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const prompts[] = {
+    "\t Digita la lettera corrispondente alla scelta e premi invio...",
+    "   valore di a1 = ",
+    "",
+    "Premi un tasto per continuare . . . ",
+};
+const char* const alphabet[] = {"a", "1", " ", "\t", "\xc3\xa8", "\xe6\xbc\xa2", ".", "\xe2\x82\xac"};
+constexpr int key_count = static_cast<int>(EditKey::lone_escape) + 1;
+
+void fail(const std::string& what)
+{
+    std::fprintf(stderr, "%s\n", what.c_str());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    int columns = 4 + data[0] % 90;
+    EditorOnScreen editor{prompts[data[0] / 90 % 4], columns};
+    for (std::size_t at = 1; at + 1 < size; at += 2) {
+        EditAction action{static_cast<EditKey>(data[at] % key_count), "", data[at + 1] % 8};
+        if (action.key == EditKey::character)
+            action.text = alphabet[data[at + 1] % 8];
+        if (action.key == EditKey::paste) {
+            for (std::size_t n = data[at + 1] % 16; n > 0 && at + 2 < size; --n, ++at)
+                action.text += data[at + 2] % 6 == 0 ? "\n" : alphabet[data[at + 2] % 8];
+        }
+        std::vector<std::size_t> cuts = {static_cast<std::size_t>(data[at + 1] >> 5)};
+        if (!editor.act(action, cuts))
+            break;
+        std::string wrong = editor.check();
+        if (!wrong.empty())
+            fail("screen: " + wrong);
+    }
+    if (editor.lines() != editor.model().finished())
+        fail("the lines read differ from plain string editing");
+    return 0;
+}

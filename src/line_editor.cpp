@@ -1,0 +1,416 @@
+#include "line_editor.h"
+
+#include "escape_sequences.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using Place = LineEditor::Place;
+
+constexpr int tab_width = 8;
+
+bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+// The bytes of the character at `at`: a whole UTF-8 character, or one byte
+// of anything else, so that any bytes at all can be edited.
+std::size_t character_length(std::string_view text, std::size_t at)
+{
+    auto first = static_cast<unsigned char>(text[at]);
+    std::size_t length = first >= 0xF0 && first <= 0xF4 ? 4
+                         : first >= 0xE0 && first <= 0xEF ? 3
+                         : first >= 0xC2 && first <= 0xDF ? 2
+                                                          : 1;
+    if (at + length > text.size())
+        return 1;
+    for (std::size_t k = 1; k < length; ++k)
+        if (!is_continuation(static_cast<unsigned char>(text[at + k])))
+            return 1;
+    return length;
+}
+
+std::size_t previous_character(std::string_view text, std::size_t at)
+{
+    for (std::size_t length = 4; length > 1; --length)
+        if (at >= length && character_length(text, at - length) == length)
+            return at - length;
+    return at - 1;
+}
+
+char32_t code_point(std::string_view character)
+{
+    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(character[k])); };
+    switch (character.size()) {
+    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default: return byte(0);
+    }
+}
+
+struct Range {
+    char32_t first, last;
+};
+
+// Marks drawn over the character before them, and characters that take no room.
+constexpr Range zero_width[] = {
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},
+    {0x064B, 0x065F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
+    {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
+};
+// East Asian wide characters and emoji: two columns each.
+constexpr Range double_width[] = {
+    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
+    {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+
+bool in(const auto& ranges, char32_t c)
+{
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [&](const Range& r) { return c >= r.first && c <= r.last; });
+}
+
+int columns_taken(std::string_view character)
+{
+    char32_t c = code_point(character);
+    if (in(zero_width, c))
+        return 0;
+    return in(double_width, c) ? 2 : 1;
+}
+
+// Where the terminal's cursor goes when `text` is written at `at`: a
+// character that doesn't fit in the row goes to the start of the next.
+// Appends what to write for it to `shown`, when given: tabs become blanks
+// to the next tab stop, so that the line's look doesn't depend on how the
+// terminal treats a tab near its margin.
+Place draw(std::string_view text, Place at, int columns, std::string* shown)
+{
+    for (std::size_t k = 0; k < text.size();) {
+        std::size_t length = character_length(text, k);
+        std::string_view character = text.substr(k, length);
+        k += length;
+        if (character == "\t") {
+            if (at.col >= columns)
+                at = {at.row + 1, 0};
+            int blanks = tab_width - at.col % tab_width;
+            blanks = std::min(blanks, columns - at.col);
+            at.col += blanks;
+            if (shown)
+                shown->append(static_cast<std::size_t>(blanks), ' ');
+            continue;
+        }
+        int width = columns_taken(character);
+        if (at.col + width > columns)
+            at = {at.row + 1, 0};
+        at.col += width;
+        if (shown)
+            shown->append(character);
+    }
+    return at;
+}
+
+// Where the program's prompt leaves the cursor: its tabs are the
+// terminal's own, which stop at the last column.
+Place prompt_end(std::string_view prompt, int columns)
+{
+    Place at;
+    for (char c : prompt) {
+        if (c == '\t') {
+            if (at.col < columns)
+                at.col = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            at = draw(std::string_view{&c, 1}, at, columns, nullptr);
+        }
+    }
+    return at;
+}
+
+void move_up(std::string& echo, int rows)
+{
+    if (rows <= 0)
+        return;
+    echo += esc::control_sequence;
+    echo += std::to_string(rows);
+    echo += esc::cursor_up;
+}
+
+void move_to_column(std::string& echo, int col)
+{
+    echo += '\r';
+    if (col <= 0)
+        return;
+    echo += esc::control_sequence;
+    echo += std::to_string(col);
+    echo += esc::cursor_forward;
+}
+
+bool is_one_of(std::string_view key, const auto& sequences)
+{
+    return std::find(std::begin(sequences), std::end(sequences), key) != std::end(sequences);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+namespace ctrl {
+constexpr char a = 0x01, b = 0x02, d = 0x04, e = 0x05, f = 0x06, h = 0x08, k = 0x0B,
+               n = 0x0E, p = 0x10, u = 0x15, w = 0x17;
+constexpr char backspace = 0x7F;  // what the Backspace key sends
+} // namespace ctrl
+
+} // namespace
+
+void LineEditor::begin(std::string_view prompt, int columns)
+{
+    prompt_ = prompt;
+    columns_ = columns > 0 ? columns : 80;
+    line_.clear();
+    cursor_ = 0;
+    browsing_ = history_.size();
+    draft_.clear();
+    place_after_prompt();
+}
+
+// A prompt that fills its last row leaves the terminal waiting at the
+// margin: moving to the next row makes every later move exact.
+void LineEditor::place_after_prompt()
+{
+    Place end = prompt_end(prompt_, columns_);
+    end_wrapped_ = end.col >= columns_;
+    if (end_wrapped_)
+        echo_ += esc::new_row;
+    start_ = {0, end_wrapped_ ? 0 : end.col};
+    end_ = start_;
+    cursor_row_ = 0;
+}
+
+LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
+{
+    std::string_view key = keystroke.bytes;
+    if (keystroke.kind == Keystroke::Kind::pasted) {
+        bool line_ends = key.ends_with('\n');
+        insert(line_ends ? key.substr(0, key.size() - 1) : key);
+        return line_ends ? finish() : Outcome::editing;
+    }
+    if (key.size() > 1 && key[0] == esc::escape) {
+        press_sequence(key);
+        return Outcome::editing;
+    }
+    if (key.size() > 1) {
+        insert(key);  // a character of several bytes
+        return Outcome::editing;
+    }
+    switch (key[0]) {
+    case '\r': case '\n': return finish();
+    case ctrl::d:
+        if (line_.empty())
+            return Outcome::end_of_input;
+        delete_forward();
+        break;
+    case ctrl::backspace: case ctrl::h:
+        if (cursor_ > 0)
+            erase(previous_character(line_, cursor_), cursor_);
+        break;
+    case ctrl::a: move_to(0); break;
+    case ctrl::e: move_to(line_.size()); break;
+    case ctrl::b: backward(); break;
+    case ctrl::f: forward(); break;
+    case ctrl::k: erase(cursor_, line_.size()); break;
+    case ctrl::u: erase(0, cursor_); break;
+    case ctrl::w: erase(word_start(), cursor_); break;
+    case ctrl::p: recall(browsing_ - 1); break;
+    case ctrl::n: recall(browsing_ + 1); break;
+    default:
+        if (key[0] == '\t' || static_cast<unsigned char>(key[0]) >= 0x20)
+            insert(key);
+        break;  // any other control key does nothing
+    }
+    return Outcome::editing;
+}
+
+// Any key not named here (a function key, Alt with a key, a lone Escape)
+// does nothing.
+void LineEditor::press_sequence(std::string_view key)
+{
+    if (is_one_of(key, esc::key::left))
+        backward();
+    else if (is_one_of(key, esc::key::right))
+        forward();
+    else if (is_one_of(key, esc::key::home))
+        move_to(0);
+    else if (is_one_of(key, esc::key::end))
+        move_to(line_.size());
+    else if (is_one_of(key, esc::key::up))
+        recall(browsing_ - 1);
+    else if (is_one_of(key, esc::key::down))
+        recall(browsing_ + 1);
+    else if (is_one_of(key, esc::key::del))
+        delete_forward();
+}
+
+void LineEditor::backward()
+{
+    if (cursor_ > 0)
+        move_to(previous_character(line_, cursor_));
+}
+
+void LineEditor::forward()
+{
+    if (cursor_ < line_.size())
+        move_to(cursor_ + character_length(line_, cursor_));
+}
+
+void LineEditor::delete_forward()
+{
+    if (cursor_ < line_.size())
+        erase(cursor_, cursor_ + character_length(line_, cursor_));
+}
+
+// The blanks before the cursor and the word before them.
+std::size_t LineEditor::word_start() const
+{
+    std::size_t from = cursor_;
+    while (from > 0 && is_blank(line_[from - 1]))
+        --from;
+    while (from > 0 && !is_blank(line_[from - 1]))
+        --from;
+    return from;
+}
+
+void LineEditor::insert(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (cursor_ < line_.size()) {
+        line_.insert(cursor_, text);
+        cursor_ += text.size();
+        refresh();
+        return;
+    }
+    // At the end of the line, the usual case while typing or pasting: only
+    // the new text is written.
+    line_ += text;
+    cursor_ = line_.size();
+    end_row(draw(text, end_, columns_, &echo_));
+    cursor_row_ = end_.row;
+}
+
+void LineEditor::erase(std::size_t from, std::size_t to)
+{
+    if (from == to)
+        return;
+    line_.erase(from, to - from);
+    cursor_ = from;
+    refresh();
+}
+
+void LineEditor::move_to(std::size_t cursor)
+{
+    if (cursor == cursor_)
+        return;
+    cursor_ = cursor;
+    refresh();
+}
+
+void LineEditor::recall(std::size_t entry)
+{
+    if (entry > history_.size() || entry == browsing_)
+        return;  // before the first entry (size_t wraps), or after the new line
+    if (browsing_ == history_.size())
+        draft_ = line_;
+    browsing_ = entry;
+    line_ = entry == history_.size() ? draft_ : history_[entry];
+    cursor_ = line_.size();
+    refresh();
+}
+
+LineEditor::Outcome LineEditor::finish()
+{
+    move_to(line_.size());
+    if (!end_wrapped_)
+        echo_ += esc::new_row;
+    finished_ = std::move(line_);
+    line_.clear();
+    cursor_ = 0;
+    if (!finished_.empty() && (history_.empty() || history_.back() != finished_))
+        history_.push_back(finished_);
+    browsing_ = history_.size();
+    return Outcome::finished;
+}
+
+void LineEditor::resize(int columns)
+{
+    if (columns <= 0 || columns == columns_)
+        return;
+    columns_ = columns;
+    Place end = prompt_end(prompt_, columns_);
+    start_ = {0, end.col >= columns_ ? 0 : end.col};
+    cursor_row_ = cursor_place().row;
+    refresh();
+}
+
+void LineEditor::redraw()
+{
+    echo_ += '\r';
+    echo_ += esc::erase_below;
+    echo_ += prompt_;
+    place_after_prompt();
+    draw_from_start();
+}
+
+std::string LineEditor::take_echo()
+{
+    std::string echo = std::move(echo_);
+    echo_.clear();
+    return echo;
+}
+
+// Draws the whole line again from its start and puts the cursor back.
+void LineEditor::refresh()
+{
+    move_up(echo_, cursor_row_);
+    move_to_column(echo_, start_.col);
+    echo_ += esc::erase_below;
+    draw_from_start();
+}
+
+// Draws the line where the terminal's cursor is, at the line's start, and
+// puts the cursor in its place.
+void LineEditor::draw_from_start()
+{
+    end_row(draw(line_, start_, columns_, &echo_));
+    Place cursor = cursor_place();
+    if (cursor.row != end_.row || cursor.col != end_.col) {
+        move_up(echo_, end_.row - cursor.row);
+        move_to_column(echo_, cursor.col);
+    }
+    cursor_row_ = cursor.row;
+}
+
+// The terminal's cursor is at `end`, after the line. At the margin it waits
+// there to wrap; the editor moves it to the next row so that it is where
+// the next character goes.
+void LineEditor::end_row(Place end)
+{
+    end_wrapped_ = end.col >= columns_;
+    if (end_wrapped_) {
+        echo_ += esc::new_row;
+        end = {end.row + 1, 0};
+    }
+    end_ = end;
+}
+
+LineEditor::Place LineEditor::cursor_place() const
+{
+    std::string_view line = line_;
+    Place at = draw(line.substr(0, cursor_), start_, columns_, nullptr);
+    if (cursor_ < line.size()) {
+        // The character under the cursor may not fit in the row: it starts the next.
+        Place next = draw(line.substr(cursor_, character_length(line, cursor_)), at, columns_, nullptr);
+        if (next.row > at.row && at.col > 0)
+            return {at.row + 1, 0};
+    }
+    return at.col >= columns_ ? Place{at.row + 1, 0} : at;
+}

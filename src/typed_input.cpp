@@ -1,0 +1,170 @@
+#include "typed_input.h"
+
+#include "escape_sequences.h"
+#include "key.h"
+
+#include <algorithm>
+
+namespace {
+
+const unsigned char* bytes_of(const std::string& s)
+{
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// How much of `text` is whole characters: all of it but a UTF-8 character
+// whose last bytes have not arrived.
+std::size_t whole_characters(const std::string& text)
+{
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if (c < 0x80)
+            return text.size();
+        if (c >= 0xC0) {  // a first byte: how many follow it
+            std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return back < length ? text.size() - back : text.size();
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+void TypedInput::add(std::string_view bytes)
+{
+    raw_.append(bytes);
+    arrived_ += bytes.size();
+    std::size_t before = raw_.size();
+    for (;;) {
+        if (pasting_)
+            take_pasted();
+        else
+            take_keys();
+        // Each pass stops at the end of the bytes, at a keystroke that is
+        // not whole yet, or where a paste starts or ends.
+        if (raw_.empty() || raw_.size() == before)
+            break;
+        before = raw_.size();
+    }
+}
+
+void TypedInput::take_keys()
+{
+    std::size_t at = 0;
+    while (at < raw_.size() && !pasting_) {
+        std::size_t length = key_length(bytes_of(raw_) + at, raw_.size() - at);
+        if (length == 0)
+            break;
+        std::string_view key{raw_.data() + at, length};
+        if (key == esc::paste_start)
+            pasting_ = true;
+        else if (key != esc::paste_end)  // an end without a start: nothing to keep
+            ready_.push_back({Keystroke::Kind::key, std::string{key}, raw_at_ + at});
+        at += length;
+    }
+    raw_.erase(0, at);
+    raw_at_ += at;
+}
+
+// Pasted text up to the end marker. A marker cut in two by the bytes that
+// have arrived so far waits for the rest.
+void TypedInput::take_pasted()
+{
+    std::size_t at = 0;
+    while (at < raw_.size()) {
+        auto c = static_cast<unsigned char>(raw_[at]);
+        if (c == static_cast<unsigned char>(esc::escape)) {
+            std::string_view rest{raw_.data() + at, raw_.size() - at};
+            if (rest.starts_with(esc::paste_end)) {
+                at += esc::paste_end.size();
+                pasting_ = false;
+                after_pasted_cr_ = false;
+                push_pasted();
+                break;
+            }
+            if (esc::paste_end.starts_with(rest))
+                break;
+            ++at;  // an escape of the pasted text's own: dropped
+            continue;
+        }
+        if (pasted_.empty())
+            pasted_at_ = raw_at_ + at;
+        bool cr_lf = c == '\n' && after_pasted_cr_;
+        after_pasted_cr_ = c == '\r';
+        ++at;
+        if (cr_lf)
+            continue;
+        if (c == '\r' || c == '\n') {
+            pasted_ += '\n';
+            push_pasted();
+        } else if (!is_control(c) || c == '\t') {
+            pasted_ += static_cast<char>(c);
+        }
+    }
+    // What has arrived of a line is typed in now, but for a character cut
+    // short: the rest follows.
+    std::size_t whole = whole_characters(pasted_);
+    std::string tail = pasted_.substr(whole);
+    pasted_.resize(whole);
+    push_pasted();
+    if (!tail.empty()) {
+        pasted_ = std::move(tail);
+        pasted_at_ = raw_at_ + at - pasted_.size();
+    }
+    raw_.erase(0, at);
+    raw_at_ += at;
+}
+
+void TypedInput::push_pasted()
+{
+    if (pasted_.empty())
+        return;
+    ready_.push_back({Keystroke::Kind::pasted, std::move(pasted_), pasted_at_});
+    pasted_.clear();
+}
+
+void TypedInput::end_pending_key()
+{
+    if (raw_.empty())
+        return;
+    if (pasting_) {
+        // The start of an end marker that never came: its escape is dropped,
+        // the rest is text.
+        raw_.erase(0, 1);
+        pasted_at_ = raw_at_ + 1;
+        pasted_ = std::move(raw_);
+        raw_at_ = pasted_at_ + pasted_.size();
+        push_pasted();
+    } else {
+        // Only the last key can be waiting: the bytes before it made whole ones.
+        ready_.push_back({Keystroke::Kind::key, std::move(raw_), raw_at_});
+        raw_at_ = arrived_;
+    }
+    raw_.clear();
+}
+
+std::optional<Keystroke> TypedInput::take()
+{
+    if (ready_.empty())
+        return std::nullopt;
+    Keystroke front = std::move(ready_.front());
+    ready_.pop_front();
+    return front;
+}
+
+std::optional<Keystroke> TypedInput::take_key_from(std::uint64_t mark)
+{
+    // Keystrokes are queued in the order they arrived: what came before the
+    // mark is skipped at once, however much was pasted ahead.
+    auto after_mark = std::partition_point(ready_.begin(), ready_.end(),
+                                           [&](const Keystroke& k) { return k.arrived < mark; });
+    auto key = std::find_if(after_mark, ready_.end(),
+                            [](const Keystroke& k) { return k.kind == Keystroke::Kind::key; });
+    if (key == ready_.end())
+        return std::nullopt;
+    Keystroke taken = std::move(*key);
+    ready_.erase(key);
+    return taken;
+}

@@ -1,0 +1,58 @@
+// What arrives from a terminal in raw mode, told apart: key presses, and
+// text the user pasted.
+//
+// Bytes go in as they arrive; whole keystrokes come out in order. A key
+// press is all the bytes one key sends (key.h). With bracketed paste on,
+// the terminal wraps a paste in markers: the text between them comes out as
+// pasted text, a line at a time, and none of it is ever a key.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Keystroke {
+    enum class Kind { key, pasted };
+    Kind kind;
+    // A key's bytes; or pasted text, ending in "\n" where a pasted line
+    // ends (a paste's line breaks, CR, LF or CR LF, all become "\n"), with
+    // the control bytes other than tabs left out.
+    std::string bytes;
+    // How many bytes had arrived before this keystroke's first one: tells
+    // what was typed before a moment from what came after it.
+    std::uint64_t arrived;
+};
+
+class TypedInput {
+public:
+    void add(std::string_view bytes);
+    // Whether bytes that may still grow into a key are waiting for the next
+    // ones (an Escape, the start of a sequence).
+    bool key_pending() const { return !raw_.empty(); }
+    // The silence after them: the waiting bytes are one key as they are.
+    void end_pending_key();
+
+    bool empty() const { return ready_.empty(); }
+    std::optional<Keystroke> take();
+    // Takes the first key press (not pasted text) whose first byte arrived
+    // at `mark` or later, leaving everything else in its place.
+    std::optional<Keystroke> take_key_from(std::uint64_t mark);
+    // How many bytes have arrived so far.
+    std::uint64_t arrived() const { return arrived_; }
+
+private:
+    void take_keys();
+    void take_pasted();
+    void push_pasted();
+
+    std::string raw_;            // arrived, not yet a whole keystroke
+    std::uint64_t raw_at_ = 0;   // how many bytes arrived before raw_[0]
+    std::uint64_t arrived_ = 0;
+    bool pasting_ = false;
+    bool after_pasted_cr_ = false;  // a pasted CR LF is one line break
+    std::string pasted_;            // the pasted line so far
+    std::uint64_t pasted_at_ = 0;
+    std::deque<Keystroke> ready_;
+};

@@ -1,0 +1,100 @@
+// What line editing must do, as plain string editing: the oracle the line
+// editor is held to, on random keys, in the tests and the fuzz target.
+//
+// Keys are named here, and each name is sent to the editor as one of the
+// byte sequences terminals send for it.
+#pragma once
+
+#include "line_editor.h"
+#include "screen.h"
+#include "typed_input.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class EditKey {
+    character,  // types `text`, one character
+    left, right, home, end,
+    backspace, del, ctrl_d, ctrl_u, ctrl_k, ctrl_w,
+    up, down, enter,
+    paste,       // pastes `text`, which may hold line breaks
+    ignored,     // a function key, Alt with a key
+    lone_escape, // Escape, then silence
+};
+
+struct EditAction {
+    EditKey key;
+    std::string text;  // the character typed or the text pasted
+    int variant = 0;   // which of the key's sequences to send
+};
+
+// The bytes a terminal sends for the action. A lone Escape is its one byte;
+// the silence after it is the caller's to make.
+std::string key_bytes(const EditAction& action);
+
+// The line being edited, as a list of characters, and the lines entered.
+class EditingModel {
+public:
+    // False once the input has ended (Ctrl-D on an empty line).
+    bool press(const EditAction& action);
+
+    const std::vector<std::string>& finished() const { return finished_; }
+    std::string line() const;
+    std::size_t cursor() const { return cursor_; }  // in characters
+
+private:
+    void insert(const std::string& character);
+    void enter();
+    void recall(std::size_t entry);
+
+    std::vector<std::string> chars_;
+    std::size_t cursor_ = 0;
+    std::vector<std::string> history_;
+    std::size_t browsing_ = 0;
+    std::vector<std::string> draft_;
+    std::vector<std::string> finished_;
+};
+
+// Random actions, from a seed: characters of one and more bytes (tabs
+// among them), every key, pastes of a few lines.
+std::vector<EditAction> random_actions(std::uint64_t seed, std::size_t count, bool with_wide_text);
+
+// The line editor fed actions as the interactive session feeds it, its echo
+// drawn on a Screen after a prompt, each finished line followed by a line
+// break and the prompt again. After each action it checks what the screen
+// shows against the model: the prompt untouched, the line's characters in
+// order after it (a tab as blanks to a tab stop), nothing left after them,
+// and the cursor on the character the model's cursor is at.
+class EditorOnScreen {
+public:
+    EditorOnScreen(std::string prompt, int columns);
+
+    // Sends the action's bytes, in pieces cut at `cuts` (byte counts; the
+    // bytes that remain go last). False once the input has ended.
+    bool act(const EditAction& action, const std::vector<std::size_t>& cuts = {});
+    // The window changes width; the screen rewraps. Only while the first
+    // line is edited: the rows above it would move.
+    void resize(int columns);
+
+    // The first difference between the screen and the model, or "".
+    std::string check() const;
+    const std::vector<std::string>& lines() const { return lines_; }
+    const EditingModel& model() const { return model_; }
+    const Screen& screen() const { return screen_; }
+
+private:
+    void begin_line();
+    void take_keystrokes();
+
+    std::string prompt_;
+    Screen screen_;
+    TypedInput typed_;
+    LineEditor editor_;
+    EditingModel model_;
+    std::vector<std::string> lines_;
+    bool ended_ = false;
+    int prompt_row_ = 0;  // where the prompt of the line being edited starts
+    Screen::Cell start_{0, 0, ""};  // where the line's first character goes
+};

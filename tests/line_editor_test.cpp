@@ -1,0 +1,202 @@
+// The line editor alone: the lines it hands over, and what it draws, held
+// to plain string editing and to what a terminal's screen then shows.
+
+#include "editing_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string menu_prompt =
+    "\t Digita la lettera corrispondente alla scelta e premi invio...";  // 71 columns
+
+EditAction type(const std::string& c) { return {EditKey::character, c}; }
+EditAction press(EditKey key, int variant = 0) { return {key, "", variant}; }
+EditAction paste(const std::string& text) { return {EditKey::paste, text}; }
+
+// Types each action in turn, checking the screen after each; gives the
+// lines entered.
+std::vector<std::string> lines_read(const std::vector<EditAction>& actions, int columns = 80,
+                                    const std::string& prompt = menu_prompt)
+{
+    EditorOnScreen editor{prompt, columns};
+    for (const EditAction& action : actions) {
+        if (!editor.act(action))
+            break;
+        std::string wrong = editor.check();
+        EXPECT_EQ(wrong, "") << "after " << static_cast<int>(action.key) << " \"" << action.text << "\"";
+        if (!wrong.empty())
+            break;
+    }
+    EXPECT_EQ(editor.lines(), editor.model().finished());
+    return editor.lines();
+}
+
+std::vector<EditAction> typing(const std::string& text)
+{
+    std::vector<EditAction> actions;
+    for (char c : text)
+        actions.push_back(type(std::string(1, c)));
+    return actions;
+}
+
+std::vector<EditAction> operator+(std::vector<EditAction> a, const std::vector<EditAction>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using Lines = std::vector<std::string>;
+const std::vector<EditAction> enter = {press(EditKey::enter)};
+
+TEST(LineEditor, EditsTheLineWhereTheCursorIs)
+{
+    struct Case {
+        const char* name;
+        std::vector<EditAction> actions;
+        std::string line;
+    } cases[] = {
+        {"typed", typing("1 2"), "1 2"},
+        {"inserted after Left", typing("15") + std::vector{press(EditKey::left)} + typing("2"), "125"},
+        {"Home, then typed", typing("23") + std::vector{press(EditKey::home, 2)} + typing("1"), "123"},
+        {"End after Home", typing("12") + std::vector{press(EditKey::home, 4), press(EditKey::end, 3)} + typing("3"), "123"},
+        {"Backspace", typing("124") + std::vector{press(EditKey::backspace)} + typing("3"), "123"},
+        {"Backspace takes a whole e grave", std::vector{type("1"), type("\xc3\xa8"), press(EditKey::backspace, 1)}, "1"},
+        {"Delete under the cursor", typing("1x2") + std::vector{press(EditKey::left), press(EditKey::left), press(EditKey::del)}, "12"},
+        {"Ctrl-D under the cursor", typing("1x2") + std::vector{press(EditKey::home), press(EditKey::right), press(EditKey::ctrl_d)}, "12"},
+        {"Ctrl-D at the end does nothing", typing("12") + std::vector{press(EditKey::ctrl_d)}, "12"},
+        {"Ctrl-U to the start", typing("9 9") + std::vector{press(EditKey::left), press(EditKey::ctrl_u)} + typing("1 "), "1 9"},
+        {"Ctrl-K to the end", typing("1 99") + std::vector{press(EditKey::left), press(EditKey::left), press(EditKey::ctrl_k)}, "1 "},
+        {"Ctrl-W the word before the cursor", typing("1 2\t 345") + std::vector{press(EditKey::ctrl_w)}, "1 2\t "},
+        {"Ctrl-W over blanks and a word", typing("1 2  ") + std::vector{press(EditKey::ctrl_w)}, "1 "},
+        {"a tab is text", typing("1\t2"), "1\t2"},
+        {"keys that edit nothing", typing("1") + std::vector{press(EditKey::ignored, 0), press(EditKey::ignored, 1), press(EditKey::ignored, 4), press(EditKey::lone_escape), press(EditKey::ignored, 6)} + typing("2"), "12"},
+        {"Left and Right stop at the ends", std::vector{press(EditKey::left), type("2"), press(EditKey::right), press(EditKey::right), type("3"), press(EditKey::home), press(EditKey::left), type("1")}, "123"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lines_read(c.actions + enter), Lines{c.line}) << c.name;
+}
+
+TEST(LineEditor, EnterIsACarriageReturnOrALineFeed)
+{
+    EXPECT_EQ(lines_read(typing("1") + std::vector{press(EditKey::enter, 0)} + typing("2") +
+                         std::vector{press(EditKey::enter, 1)}),
+              (Lines{"1", "2"}));
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyLineEndsTheInput)
+{
+    EditorOnScreen editor{menu_prompt, 80};
+    EXPECT_TRUE(editor.act(type("1")));
+    EXPECT_TRUE(editor.act(press(EditKey::backspace)));
+    EXPECT_FALSE(editor.act(press(EditKey::ctrl_d)));
+    EXPECT_EQ(editor.lines(), Lines{});
+}
+
+// Up and Down walk the lines entered, the one being typed kept below them.
+TEST(LineEditor, UpAndDownWalkTheHistory)
+{
+    std::vector<EditAction> entered = typing("q") + enter + typing("1") + enter + enter + typing("1") + enter;
+    EXPECT_EQ(lines_read(entered + std::vector{press(EditKey::up)} + enter),
+              (Lines{"q", "1", "", "1", "1"}))
+        << "an empty line and a repeat are not kept twice";
+    EXPECT_EQ(lines_read(entered + std::vector{press(EditKey::up), press(EditKey::up)} + enter),
+              (Lines{"q", "1", "", "1", "q"}));
+    EXPECT_EQ(lines_read(entered + typing("7") + std::vector{press(EditKey::up, 2), press(EditKey::up), press(EditKey::up), press(EditKey::down), press(EditKey::down, 2)} + typing("8") + enter),
+              (Lines{"q", "1", "", "1", "78"}))
+        << "Down past the newest gives back the line being typed";
+    EXPECT_EQ(lines_read(typing("5") + enter + std::vector{press(EditKey::up), press(EditKey::left)} + typing("4") + enter + std::vector{press(EditKey::up), press(EditKey::up)} + enter),
+              (Lines{"5", "45", "5"}))
+        << "a recalled line edited is a new line; the old one stays";
+}
+
+TEST(LineEditor, APasteIsTypedInLineByLine)
+{
+    EXPECT_EQ(lines_read(typing("s") + std::vector{paste(" 1 2\n3 4\n5")} + typing("6") + enter),
+              (Lines{"s 1 2", "3 4", "56"}));
+}
+
+// The menu's line leaves 9 of 80 columns: a long line wraps, and is edited
+// in its middle, the prompt untouched.
+TEST(LineEditor, ALongLineWrapsAndIsEditedInItsMiddle)
+{
+    std::vector<EditAction> actions = typing(std::string(150, '1') + std::string(150, '2'));
+    actions.push_back(press(EditKey::home));
+    for (int k = 0; k < 150; ++k)
+        actions.push_back(press(EditKey::right));
+    actions = actions + typing("x") + std::vector{press(EditKey::backspace), press(EditKey::del), type("\xc3\xa8")} +
+              std::vector{press(EditKey::left)} + std::vector(80, press(EditKey::left)) + typing("y");
+    EXPECT_EQ(lines_read(actions + enter),
+              Lines{std::string(70, '1') + "y" + std::string(80, '1') + "\xc3\xa8" + std::string(149, '2')});
+}
+
+TEST(LineEditor, AtAnyWidthThePromptStaysAndTheLineShowsWhereItIs)
+{
+    const std::string prompts[] = {menu_prompt, "   valore di a1 = ", "", std::string(20, 'p')};
+    for (int columns : {80, 20, 10, 7}) {
+        for (const std::string& prompt : prompts) {
+            SCOPED_TRACE(std::to_string(columns) + " columns, prompt \"" + prompt + "\"");
+            EXPECT_EQ(lines_read(typing("1234567890123456789012345") + std::vector{press(EditKey::home)} + typing("ab") +
+                                     std::vector{press(EditKey::end)} + typing("\t\t") + std::vector{press(EditKey::left), press(EditKey::backspace)} + enter,
+                                 columns, prompt),
+                      Lines{"ab1234567890123456789012345\t"});
+        }
+    }
+}
+
+TEST(LineEditor, WideCharactersThatDontFitGoToTheNextRow)
+{
+    const std::string wide = "\xe6\xbc\xa2";
+    for (int columns : {9, 10}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        EXPECT_EQ(lines_read(typing("1") + std::vector{type(wide), type(wide), type(wide), type(wide), type(wide), press(EditKey::home), press(EditKey::right)} + std::vector{press(EditKey::del)} + enter,
+                             columns, "pp"),
+                  Lines{"1" + wide + wide + wide + wide});
+    }
+}
+
+// A terminal that rewraps its lines when the window changes: the line is
+// drawn to fit the new width, over what was there.
+TEST(LineEditor, AResizeDrawsTheLineToFitTheNewWidth)
+{
+    for (int to : {30, 12, 100}) {
+        SCOPED_TRACE(std::to_string(to) + " columns");
+        EditorOnScreen editor{"   valore di a1 = ", 40};
+        for (const EditAction& a : typing("12345678901234567890123456789") + std::vector{press(EditKey::left), press(EditKey::left)})
+            editor.act(a);
+        ASSERT_EQ(editor.check(), "");
+        editor.resize(to);
+        EXPECT_EQ(editor.check(), "");
+        EXPECT_EQ(editor.screen().rows_from(0), "   valore di a1 = 12345678901234567890123456789");
+        editor.act(type("x"));
+        editor.act(press(EditKey::enter));
+        EXPECT_EQ(editor.lines(), Lines{"123456789012345678901234567x89"});
+    }
+}
+
+// Random keys against plain string editing, at widths that wrap the line
+// often, the keys' bytes arriving in random pieces.
+TEST(LineEditor, RandomKeysGiveWhatPlainStringEditingGives)
+{
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        int columns = 5 + static_cast<int>(seed % 7) * 13;
+        std::string prompt = seed % 3 == 0 ? menu_prompt : seed % 3 == 1 ? "  valore di b2 = " : "";
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(columns) + " columns");
+        EditorOnScreen editor{prompt, columns};
+        std::size_t step = 0;
+        for (const EditAction& action : random_actions(seed, 200, true)) {
+            std::vector<std::size_t> cuts = {seed % 3, seed % 5};
+            if (!editor.act(action, cuts))
+                break;
+            std::string wrong = editor.check();
+            ASSERT_EQ(wrong, "") << "step " << step << ", key " << static_cast<int>(action.key) << " \"" << action.text << "\"";
+            ++step;
+        }
+        ASSERT_EQ(editor.lines(), editor.model().finished());
+    }
+}
+
+} // namespace

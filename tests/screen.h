@@ -1,0 +1,54 @@
+// A terminal screen, as far as the line editor draws on it: printable text
+// (UTF-8, wide characters taking two cells), tabs, carriage return, line
+// feed (with the carriage return a terminal's output processing adds), and
+// the cursor moves and erase the editor writes. Text written in the last
+// column leaves the cursor there until the next character wraps it, as
+// xterm does. A resize rewraps the lines the screen wrapped itself, as most
+// terminals do. Anything else it is sent is recorded as not understood.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Screen {
+public:
+    explicit Screen(int columns) : columns_(columns) {}
+
+    void write(std::string_view bytes);
+    void resize(int columns);
+
+    // The text of row r, cells joined, blanks at its end left out.
+    std::string row(int r) const;
+    // Rows r and on, joined as one line where the screen wrapped them.
+    std::string rows_from(int r) const;
+    // Every cell from (r, c) to the end of the screen, in order.
+    struct Cell {
+        int row, col;
+        std::string text;  // " " when blank, "" for the right half of a wide character
+    };
+    std::vector<Cell> cells_from(int r, int c) const;
+    int columns() const { return columns_; }
+    int cursor_row() const { return row_; }
+    int cursor_col() const { return col_; }
+    // The cursor waits in the last column for the next character to wrap.
+    bool wrap_pending() const { return pending_; }
+    // What the screen was sent and doesn't understand, for a test to show.
+    const std::string& not_understood() const { return not_understood_; }
+
+private:
+    struct Row {
+        std::vector<std::string> cells;  // "" for the right half of a wide character
+        bool wrapped = false;            // continues on the next row
+    };
+    void put(std::string_view character, int width);
+    void control_sequence(std::string_view parameters, char final);
+    Row& at(int r);
+
+    int columns_;
+    std::vector<Row> rows_;
+    int row_ = 0;
+    int col_ = 0;
+    bool pending_ = false;
+    std::string not_understood_;
+};

@@ -1,0 +1,115 @@
+// Keys and pastes told apart in what a terminal sends, however the bytes
+// are cut into reads.
+
+#include "typed_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kind = Keystroke::Kind;
+
+// Each keystroke as "key:<bytes>" or "pasted:<text>". A pasted line comes
+// in pieces as its bytes arrive: the pieces are joined.
+std::vector<std::string> keystrokes(TypedInput& typed)
+{
+    std::vector<std::string> out;
+    bool line_open = false;
+    while (auto k = typed.take()) {
+        if (k->kind == Kind::pasted && line_open)
+            out.back() += k->bytes;
+        else
+            out.push_back((k->kind == Kind::key ? "key:" : "pasted:") + k->bytes);
+        line_open = k->kind == Kind::pasted && !k->bytes.ends_with('\n');
+    }
+    return out;
+}
+
+// The same keystrokes whether the bytes come at once or one by one.
+std::vector<std::string> told_apart(const std::string& bytes)
+{
+    TypedInput at_once, byte_by_byte;
+    at_once.add(bytes);
+    for (char c : bytes)
+        byte_by_byte.add(std::string(1, c));
+    std::vector<std::string> whole = keystrokes(at_once);
+    EXPECT_EQ(keystrokes(byte_by_byte), whole) << "cut into single bytes";
+    return whole;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(TypedInput, KeysComeOutOneByOne)
+{
+    EXPECT_EQ(told_apart("s1\r"), (Strings{"key:s", "key:1", "key:\r"}));
+    EXPECT_EQ(told_apart("\xc3\xa8\x1b[A\x1bOP\x1b[15~\x7f"),
+              (Strings{"key:\xc3\xa8", "key:\x1b[A", "key:\x1bOP", "key:\x1b[15~", "key:\x7f"}));
+}
+
+TEST(TypedInput, APasteComesOutAsLinesOfText)
+{
+    EXPECT_EQ(told_apart("x\x1b[200~s 1 2 3 4\rp 1\r\nq\n\x1b[201~y"),
+              (Strings{"key:x", "pasted:s 1 2 3 4\n", "pasted:p 1\n", "pasted:q\n", "key:y"}));
+}
+
+TEST(TypedInput, APastedLineWithoutItsBreakIsTextToGoOnWith)
+{
+    EXPECT_EQ(told_apart("\x1b[200~1 2\x1b[201~\r"), (Strings{"pasted:1 2", "key:\r"}));
+}
+
+// Pasted text is never a key: its control bytes and escapes are left out,
+// tabs kept.
+TEST(TypedInput, APasteHoldsNoKeys)
+{
+    EXPECT_EQ(told_apart("\x1b[200~a\tb\x03\x1b[A\x04" "c\x1b[201~"), (Strings{"pasted:a\tb[Ac"}));
+}
+
+// Whichever way the reads cut a paste, its characters come out whole.
+TEST(TypedInput, APastedCharacterCutByTheReadsComesOutWhole)
+{
+    TypedInput typed;
+    typed.add("\x1b[200~1\xc3");
+    EXPECT_EQ(typed.take()->bytes, "1");
+    EXPECT_FALSE(typed.take());
+    typed.add("\xa8\xe2\x82");
+    EXPECT_EQ(typed.take()->bytes, "\xc3\xa8");
+    typed.add("\xac\x1b[201~");
+    EXPECT_EQ(typed.take()->bytes, "\xe2\x82\xac");
+}
+
+TEST(TypedInput, AKeyCutShortWaitsForTheSilenceAfterIt)
+{
+    TypedInput typed;
+    typed.add("a\x1b");
+    EXPECT_EQ(keystrokes(typed), Strings{"key:a"});
+    EXPECT_TRUE(typed.key_pending());
+    typed.end_pending_key();
+    EXPECT_FALSE(typed.key_pending());
+    EXPECT_EQ(keystrokes(typed), Strings{"key:\x1b"});
+
+    typed.add("\x1b[200~ab\x1b[20");
+    EXPECT_EQ(keystrokes(typed), Strings{"pasted:ab"});
+    EXPECT_TRUE(typed.key_pending()) << "the start of the end marker waits";
+    typed.end_pending_key();
+    EXPECT_EQ(keystrokes(typed), Strings{"pasted:[20"}) << "it never came: its escape is left out";
+}
+
+// Keys typed before a moment stay in place; the first key after it is the
+// one taken.
+TEST(TypedInput, TakesTheFirstKeyAfterAMark)
+{
+    TypedInput typed;
+    typed.add("ab\x1b[200~c\r\x1b[201~");
+    std::uint64_t mark = typed.arrived();
+    EXPECT_FALSE(typed.take_key_from(mark)) << "nothing typed since";
+    typed.add("\x1b[200~d\r\x1b[201~" "ef");
+    auto key = typed.take_key_from(mark);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->bytes, "e");
+    EXPECT_EQ(keystrokes(typed), (Strings{"key:a", "key:b", "pasted:c\n", "pasted:d\n", "key:f"}));
+}
+
+} // namespace
