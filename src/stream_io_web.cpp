@@ -7,6 +7,7 @@
 #include "stream_io.h"
 
 #include <cerrno>
+#include <cstring>
 #include <emscripten.h>
 
 namespace {
@@ -43,3 +44,6 @@ int write_all(int fd, const char* data, std::size_t size)
 {
     return size == 0 ? 0 : host_write(fd, data, size);
 }
+
+// The web's C library knows its messages in English only.
+const char* error_text(int error) { return std::strerror(error); }

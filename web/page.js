@@ -86,6 +86,7 @@
       this.waiter = null;       // the program's wait, while it waits
       this.shown = [];          // every byte given to the terminal, in order
       this.typed = [];          // every burst of keys the terminal sent, in order
+      this.unshown = 0;         // writes the terminal has yet to show
       this.exitStatus = null;
       this.firstWaitAt = null;  // when the program first waited: the menu is up
     }
@@ -119,7 +120,8 @@
     show(bytes) {
       const shown = newLines(bytes);
       this.shown.push(shown);
-      term.write(shown);
+      ++this.unshown;
+      term.write(shown, () => --this.unshown);
     }
 
     // What a wait gets now, or null when it has to go on waiting.
@@ -152,7 +154,7 @@
 
     // The host the program calls (host.md).
     host() {
-      return {
+      const host = {
         environment: () => ({}),
         isTerminal: (fd) => fd >= 0 && fd <= 2,
         columns: () => term.cols,
@@ -161,53 +163,32 @@
           const got = this.answer(size);
           if (got !== null)
             return resolve(got);
+          if (timeout === 0)
+            return resolve("silence");
           if (this.firstWaitAt === null)
             this.firstWaitAt = performance.now();
-          const timer = timeout >= 0 ? setTimeout(() => {
+          const timer = timeout > 0 ? setTimeout(() => {
             this.waiter = null;
             resolve("silence");
           }, timeout) : undefined;
           this.waiter = { size, resolve, timer };
         }),
-        read: (fd, size) => this.readLine(size),
-      };
-    }
-
-    // Where the program reads the terminal as lines, the terminal's driver
-    // edits them: echo, Backspace, Enter, and Ctrl-D at the start of a line.
-    async readLine(size) {
-      const host = this.host();
-      let line = new Uint8Array(0);
-      for (;;) {
-        const got = await host.wait(0, 1, -1);
-        if (got === "interrupted")
-          return new Promise(() => this.finished(130));  // the program goes
-        if (got === "resized")
-          continue;
-        if (got === "ended")
-          return line.slice(0, size);
-        const byte = got[0];
-        if (byte === 0x04 && line.length === 0)
-          return line;
-        if (byte === 0x7f || byte === 0x08) {
-          let end = line.length;
-          while (end > 0 && (line[end - 1] & 0xc0) === 0x80)
-            --end;
-          if (line.length > 0) {
-            line = line.slice(0, Math.max(end - 1, 0));
-            this.show(encoder.encode("\b \b"));
+        // The program reads the terminal through its line editor, with
+        // wait; a plain read, where it reads the terminal as a stream, gets
+        // the keys as they come.
+        read: async (fd, size) => {
+          for (;;) {
+            const got = await host.wait(fd, size, -1);
+            if (got instanceof Uint8Array)
+              return got;
+            if (got === "ended")
+              return new Uint8Array(0);
+            if (got === "interrupted")
+              return "EINTR";
           }
-          continue;
-        }
-        if (byte === 0x0d || byte === 0x0a) {
-          this.show(encoder.encode("\n"));
-          return joined(line, [0x0a]);
-        }
-        if (byte >= 0x20 || byte === 0x09) {
-          line = joined(line, [byte]);
-          this.show(got);
-        }
-      }
+        },
+      };
+      return host;
     }
 
     finished(exitStatus) {
@@ -302,8 +283,10 @@
   window.complessi = {
     term,
     get run() { return run; },
-    // The program waits for keys with none left for it, or has ended.
-    idle: () => run.exitStatus !== null || (run.waiter !== null && run.pending.length === 0),
+    // The program waits for keys with none left for it, for as long as it
+    // takes, or has ended; and the terminal shows all it wrote.
+    idle: () => run.unshown === 0 && (run.exitStatus !== null ||
+                (run.waiter !== null && run.waiter.timer === undefined && run.pending.length === 0)),
     shown: () => run.shown.reduce(joined, new Uint8Array(0)),
     typed: () => run.typed,
   };

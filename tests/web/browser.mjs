@@ -78,6 +78,13 @@ export class PageSession {
     await this.idle();
   }
 
+  // Sends text to the program as one burst of bytes, as the terminal sends
+  // keys that came together.
+  async burst(text) {
+    await this.page.evaluate((text) => complessi.run.type(new TextEncoder().encode(text)), text);
+    await this.idle();
+  }
+
   // The lines the terminal shows now, those it wrapped joined again, and
   // trailing blanks dropped.
   screen() {

@@ -13,6 +13,7 @@ import { PageSession, desktop, haveChromium, launch, phone } from "./browser.mjs
 const pagePath = process.env.COMPLESSI_PAGE;
 const screenshots = process.env.COMPLESSI_SCREENSHOTS;
 const clear = "\x1b[H\x1b[2J\x1b[3J";
+const pasteOn = "\x1b[?2004h";  // bracketed paste, while the program edits lines
 const menuPrompt = "\t Digita la lettera corrispondente alla scelta e premi invio...";
 const pausePrompt = "Premi un tasto per continuare . . .";
 const quotient = "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i";
@@ -41,7 +42,8 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
   test("opens on the menu, on an erased screen, with the keyboard at the terminal", () =>
     onDesktop(async (s) => {
       const shown = (await s.shown()).toString("latin1");
-      assert.ok(shown.startsWith(clear + "\r\n\t\tOperazioni con i numeri complessi."), shown);
+      assert.ok(shown.startsWith(pasteOn + clear + "\r\n\t\tOperazioni con i numeri complessi."),
+                shown);
       assert.ok(shown.endsWith(menuPrompt));
       const screen = await s.screen();
       assert.equal(screen[1], "                Operazioni con i numeri complessi.");
@@ -75,26 +77,32 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     onDesktop(async (s) => {
       await s.type("s");
       await s.press("Backspace");
-      await s.type("q\r1 9");
-      await s.press("Backspace", "ArrowLeft", "ArrowLeft");
-      await s.type("2 3 ");
+      await s.type("q\r1 2 5");
+      await s.press("Backspace");
+      await s.type("4");
+      await s.press("ArrowLeft");
+      await s.type("3 ");
       await s.press("End");
-      await s.type("4\r");
+      await s.type("\r");
       assert.ok((await s.screen()).includes(quotient));
       await s.type("x");
-      // The history holds "q" and "1 2 3 4": Up twice, then once more back down.
+      // The history holds "q" and "1 2 3 4": Up twice for "q"; then it
+      // holds "q" again, and "1 2 3 4" is two lines back.
       await s.press("ArrowUp", "ArrowUp", "Enter");
-      await s.press("ArrowUp", "Enter");
+      await s.press("ArrowUp", "ArrowUp", "ArrowUp", "ArrowDown", "Enter");
       assert.ok((await s.screen()).includes(quotient), text(await s.screen()));
     }));
 
-  test("a pasted script of three lines gives three results", () =>
+  test("a pasted script of three lines gives three results, a key at each pause", () =>
     onDesktop(async (s) => {
       await s.paste("s 1 2 3 4\np 1 2 3 4\nq 1 2 3 4\n");
-      const shown = (await s.shown()).toString("latin1");
-      assert.ok(shown.includes("La somma tra Z1 e Z2 e' = 4 +6i"), shown);
-      assert.ok(shown.includes("Il prodotto tra Z1 e Z2 e' = -5 +10i"), shown);
-      assert.ok(shown.includes(quotient), shown);
+      assert.ok((await s.screen()).includes("La somma tra Z1 e Z2 e' = 4 +6i"));
+      await s.type("x");
+      assert.ok((await s.screen()).includes("Il prodotto tra Z1 e Z2 e' = -5 +10i"));
+      await s.type("x");
+      assert.ok((await s.screen()).includes(quotient));
+      await s.type("x");
+      assert.match(lastLine(await s.screen()), /premi invio\.\.\.$/);
     }));
 
   test("1,5 gets the hint and is asked for again", () =>
@@ -126,7 +134,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await s.idle();
       assert.equal(await s.exitStatus(), null);
       const shown = (await s.shown()).toString("latin1");
-      assert.ok(shown.startsWith(clear) && shown.endsWith(menuPrompt), shown);
+      assert.ok(shown.startsWith(pasteOn + clear) && shown.endsWith(menuPrompt), shown);
       await s.type("q\r1 2 3 4\r");
       assert.ok((await s.screen()).includes(quotient));
     }));
@@ -170,9 +178,15 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await s.idle();
       const narrow = await s.page.evaluate(() => complessi.term.cols);
       assert.ok(narrow < wide);
-      // A long line still wraps and reads back right at the new width.
-      await s.type("q\r1 2 3 4\r");
-      assert.ok((await s.screen()).includes(quotient));
+      // A line longer than the new width, edited in its middle, shows as
+      // typed: the editor wraps it where the terminal does.
+      const digits = "1234567890".repeat(9);
+      await s.type(`s\r${digits}`);
+      for (let k = 0; k < 45; ++k)
+        await s.page.keyboard.press("ArrowLeft");
+      await s.type("+");
+      const edited = `${digits.slice(0, 45)}+${digits.slice(45)}`;
+      assert.ok((await s.screen()).includes(`   valore di a1 = ${edited}`), text(await s.screen()));
     }));
 
   test("dark colours follow the system", async () => {

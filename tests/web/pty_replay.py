@@ -3,8 +3,9 @@
     python3 pty_replay.py PROGRAM COLUMNS ROWS < bursts.json > record.json
 
 bursts.json is a list of bursts, each a list of byte values. Each burst is
-written to the terminal in one write once the program has settled: it waits
-for input, none is left unread, and it has written nothing for a while.
+written to the terminal in one write once the program has settled: it
+sleeps, none of its input is left unread, and it has written nothing, twice
+in a row.
 After the last one the program is left to end. record.json holds "output",
 everything the terminal received from the program, as a list of byte values,
 and "status", its exit status (128 + the signal that ended it), or null
@@ -21,7 +22,7 @@ import sys
 import termios
 import time
 
-QUIET = 0.15  # seconds without output that, with the rest, mean settled
+LOOK = 0.02  # seconds between looks at the program
 LIMIT = 30.0  # seconds that any one burst, or the end, may take
 
 
@@ -66,11 +67,15 @@ class Terminal:
 
     def settle(self):
         deadline = time.monotonic() + LIMIT
+        calm = 0  # looks in a row that found it waiting
         while time.monotonic() < deadline:
             before = len(self.output)
-            if not self.read_for(QUIET):
+            if not self.read_for(LOOK):
                 return
-            if len(self.output) == before and unread(self.slave) == 0 and waiting_or_ended(self.pid):
+            waiting = (len(self.output) == before and unread(self.slave) == 0
+                       and waiting_or_ended(self.pid))
+            calm = calm + 1 if waiting else 0
+            if calm == 2:
                 return
         raise SystemExit("the program never settled")
 

@@ -17,7 +17,8 @@ const [linuxProgram, pagePath] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 
 // A character is typed, a longer name is a key pressed ("Enter",
-// "Control+A"), and {paste} is pasted at the terminal.
+// "Control+A"), {paste} is pasted at the terminal, and {burst} arrives as
+// one burst of bytes, as a slow link delivers keys typed quickly.
 const keys = (text) => [...text].map((c) => (c === "\r" ? "Enter" : c));
 const sessions = {
   "operations, a pause, a hint, an invalid choice and E": [
@@ -37,6 +38,12 @@ const sessions = {
   "a paste of three lines, then Ctrl-C": [
     { paste: "s 1 2 3 4\np 1 2 3 4\nq 1 2 3 4\n" }, "x", "x", "x", ...keys("s\r1"), "Control+C",
   ],
+  "keys that edit nothing, a burst at a pause, a long line": [
+    "F1", "Delete", "Insert", "PageUp", "Alt+x", ...keys("è"), "Backspace", ...keys("q\r1 2 3 4\r"),
+    { burst: "ye" }, "Backspace",
+    ...keys("p\r" + "9".repeat(150)), ..."ArrowLeft ".repeat(80).trim().split(" "),
+    ...keys(" 5 "), "Control+W", ...keys("1 2 \r"), "x", "Control+D",
+  ],
 };
 
 async function typeAtPage(browser, steps) {
@@ -46,6 +53,8 @@ async function typeAtPage(browser, steps) {
   for (const step of steps) {
     if (step.paste)
       await session.paste(step.paste);
+    else if (step.burst)
+      await session.burst(step.burst);
     else if ([...step].length === 1)
       await session.type(step);
     else
