@@ -19,7 +19,7 @@ export function launch() {
   });
 }
 
-export const desktop = { viewport: { width: 1100, height: 800 } };
+export const desktop = { viewport: { width: 900, height: 640 } };
 export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2,
                        isMobile: true, hasTouch: true };
 

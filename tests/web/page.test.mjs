@@ -60,7 +60,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.ok(screen.includes(quotient), text(screen));
       assert.equal(lastLine(screen), pausePrompt.trimEnd());
       if (screenshots)
-        await s.page.screenshot({ path: join(screenshots, "result.png") });
+        await s.page.screenshot({ path: join(screenshots, "complessi-web.png") });
       // Still waiting a while later.
       await s.page.waitForTimeout(300);
       assert.equal(await s.page.evaluate(() => complessi.idle()), true);
@@ -209,7 +209,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       const screen = await s.screen();
       assert.ok(text(screen).includes("0.44 +0.08i"), text(screen));
       if (screenshots)
-        await s.page.screenshot({ path: join(screenshots, "phone.png") });
+        await s.page.screenshot({ path: join(screenshots, "complessi-web-phone.png") });
       await s.page.locator("#tasto").tap();
       await s.idle();
       assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt));
