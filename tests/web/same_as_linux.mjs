@@ -11,7 +11,7 @@
 import { execFileSync } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { PageSession, launch } from "./browser.mjs";
+import { PageSession, desktop, launch } from "./browser.mjs";
 
 const [linuxProgram, pagePath] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -38,16 +38,22 @@ const sessions = {
   "a paste of three lines, then Ctrl-C": [
     { paste: "s 1 2 3 4\np 1 2 3 4\nq 1 2 3 4\n" }, "x", "x", "x", ...keys("s\r1"), "Control+C",
   ],
+  // (in a window 680 pixels wide: 70 columns)
+  "in a window narrower than the menu's last line": [
+    ...keys("m\r"), "ArrowUp", "ArrowUp", ...keys(" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"),
+    "Home", "Delete", "Delete", "Control+E", "Control+W", "Control+W", ...keys("è\r"), "x",
+    ...keys("a".repeat(130)), "Control+A", "Control+K", ...keys("e\r"), "x",
+  ],
   "keys that edit nothing, a burst at a pause, a long line": [
     "F1", "Delete", "Insert", "PageUp", "Alt+x", ...keys("è"), "Backspace", ...keys("q\r1 2 3 4\r"),
     { burst: "ye" }, "Backspace",
-    ...keys("p\r" + "9".repeat(150)), ..."ArrowLeft ".repeat(80).trim().split(" "),
+    ...keys("p\r" + "9".repeat(150)), ...Array(80).fill("ArrowLeft"),
     ...keys(" 5 "), "Control+W", ...keys("1 2 \r"), "x", "Control+D",
   ],
 };
 
-async function typeAtPage(browser, steps) {
-  const session = await PageSession.open(browser, pagePath);
+async function typeAtPage(browser, steps, options) {
+  const session = await PageSession.open(browser, pagePath, options);
   const bursts = [];
   let seen = 0;
   for (const step of steps) {
@@ -96,7 +102,8 @@ const browser = await launch();
 let failed = 0;
 try {
   for (const [name, steps] of Object.entries(sessions)) {
-    const page = await typeAtPage(browser, steps);
+    const window = name.includes("narrower") ? { viewport: { width: 680, height: 640 } } : desktop;
+    const page = await typeAtPage(browser, steps, window);
     const linux = typeAtLinux(page.bursts, page.columns, page.rows);
     const same = page.output.equals(linux.output) && page.status === linux.status &&
                  page.errors.length === 0;
