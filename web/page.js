@@ -96,8 +96,7 @@
       if (this.exitStatus !== null || this.inputEnded)
         return;
       this.typed.push(bytes);
-      const cut = bytes.indexOf(interrupt);
-      if (cut >= 0) {
+      if (bytes.includes(interrupt)) {
         // A terminal's driver throws away what was typed, and interrupts.
         this.pending = new Uint8Array(0);
         this.interrupted = true;
@@ -134,7 +133,7 @@
       }
       if (this.pending.length > 0) {
         const taken = this.pending.slice(0, size);
-        this.pending = this.pending.slice(taken.length);
+        this.pending = this.pending.subarray(taken.length);
         return taken;
       }
       return this.inputEnded ? "ended" : null;
@@ -247,8 +246,9 @@
   // Ctrl-C copies what is selected, as in other terminal windows; with
   // nothing selected it goes to the program.
   term.attachCustomKeyEventHandler((event) => {
-    if (event.type === "keydown" && event.ctrlKey && !event.altKey && event.key.toLowerCase() === "c" &&
-        term.hasSelection()) {
+    const copy = event.type === "keydown" && event.ctrlKey && !event.altKey &&
+                 event.key.toLowerCase() === "c";
+    if (copy && term.hasSelection()) {
       navigator.clipboard.writeText(term.getSelection()).catch(() => {});
       term.clearSelection();
       return false;
