@@ -30,7 +30,7 @@
     scrollback: 2000,
     theme: theme(),
   });
-  const fit = new FitAddon.FitAddon();
+  const fit = new FitAddon();
   term.loadAddon(fit);
   term.open(document.getElementById("terminale"));
   fit.fit();
