@@ -1,5 +1,5 @@
-// The program's environment is its host's (under node, node's own), not the
-// one emscripten makes up.
+// The program sees its host's environment (under node, node's own), over
+// the few names emscripten sets up itself (USER, HOME, LANG...).
 Module["preRun"] = [].concat(Module["preRun"] || [], () => {
   Object.assign(ENV, Module["host"].environment());
 });
