@@ -3,8 +3,8 @@
     python3 pty_replay.py PROGRAM COLUMNS ROWS < bursts.json > record.json
 
 bursts.json is a list of bursts, each a list of byte values. Each burst is
-written to the terminal in one write once the program has settled: it
-sleeps, none of its input is left unread, and it has written nothing, twice
+written to the terminal in one write once the program has settled: it has
+read every byte typed so far, it sleeps, and it has written nothing, twice
 in a row.
 After the last one the program is left to end. record.json holds "output",
 everything the terminal received from the program, as a list of byte values,
@@ -24,6 +24,7 @@ import time
 
 LOOK = 0.02  # seconds between looks at the program
 LIMIT = 30.0  # seconds that any one burst, or the end, may take
+SIGNAL_KEYS = (0x03, 0x1C, 0x1A)  # Ctrl-C, Ctrl-\, Ctrl-Z
 
 
 def waiting_or_ended(pid):
@@ -31,6 +32,15 @@ def waiting_or_ended(pid):
     with open(f"/proc/{pid}/stat", "rb") as stat:
         fields = stat.read().rsplit(b")", 1)[1].split()
     return fields[0] in (b"S", b"Z")
+
+
+def bytes_read(pid):
+    """How many bytes the program has read so far, or None once it has ended."""
+    try:
+        with open(f"/proc/{pid}/io", "rb") as io:
+            return int(io.readline().split()[1])  # rchar
+    except (OSError, IndexError, ValueError):
+        return None
 
 
 def unread(fd):
@@ -65,15 +75,19 @@ class Terminal:
         self.output += data
         return bool(data)
 
-    def settle(self):
+    def settle(self, expected_read=None):
+        """Until the program waits, having read `expected_read` bytes in all
+        (the bytes typed may reach it some time after they are written)."""
         deadline = time.monotonic() + LIMIT
         calm = 0  # looks in a row that found it waiting
         while time.monotonic() < deadline:
             before = len(self.output)
             if not self.read_for(LOOK):
                 return
+            read = bytes_read(self.pid)
             waiting = (len(self.output) == before and unread(self.slave) == 0
-                       and waiting_or_ended(self.pid))
+                       and waiting_or_ended(self.pid)
+                       and (expected_read is None or read is None or read >= expected_read))
             calm = calm + 1 if waiting else 0
             if calm == 2:
                 return
@@ -95,9 +109,14 @@ def main():
     bursts = json.load(sys.stdin)
     terminal = Terminal(program, columns, rows)
     terminal.settle()
+    # What it has read by now (its libraries, as it started) and, after each
+    # burst, all of the burst but the keys that send a signal and never reach
+    # it as bytes.
+    expected = bytes_read(terminal.pid)
     for burst in bursts:
         os.write(terminal.master, bytes(burst))
-        terminal.settle()
+        expected += sum(1 for byte in burst if byte not in SIGNAL_KEYS)
+        terminal.settle(expected)
     status = terminal.finish()
     if status is None:
         code = None  # still running: killed
