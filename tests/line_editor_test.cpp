@@ -188,7 +188,7 @@ TEST(LineEditor, RandomKeysGiveWhatPlainStringEditingGives)
         EditorOnScreen editor{prompt, columns};
         std::size_t step = 0;
         for (const EditAction& action : random_actions(seed, 200, true)) {
-            std::vector<std::size_t> cuts = {seed % 3, seed % 5};
+            std::vector<std::size_t> cuts = {static_cast<std::size_t>(seed % 3), static_cast<std::size_t>(seed % 5)};
             if (!editor.act(action, cuts))
                 break;
             std::string wrong = editor.check();

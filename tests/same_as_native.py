@@ -7,7 +7,8 @@ choices) through the native build and through each foreign one, in both
 exponent widths, and compares the whole outputs. A foreign build is a
 build folder of a cross build: its program runs through the `emulator`
 script the build makes there (qemu for another processor, Wine for
-Windows, whose CR LF line breaks are read as line feeds). Prints one line
+Windows, whose CR LF line breaks are read as line feeds), or the web
+build's complessi.js under node. Prints one line
 for each foreign build, and fails on any difference. Windows builds need
 Wine set up (see tests/windows/with-wine).
 
@@ -33,6 +34,10 @@ def program(build):
         if os.path.exists(path):
             emulator = os.path.join(build, "emulator")
             return ([emulator, path] if os.path.exists(emulator) else [path]), windows
+    # The web build's program, as node runs it.
+    script = os.path.join(build, "complessi.js")
+    if os.path.exists(script):
+        return ["node", script], False
     sys.exit(f"{build}: no complessi in it")
 
 

@@ -1,0 +1,295 @@
+// The page: the calculator at a terminal on the page (xterm.js), and the
+// buttons around it.
+//
+// The terminal is taken as a raw terminal: every key goes to the program as
+// the bytes a terminal sends for it, and whatever the program writes is
+// shown, line feeds turned into new lines as a terminal's driver turns them.
+// Echo, editing, history and pastes are the program's own. See host.md for
+// what the page gives the program.
+"use strict";
+(() => {
+  const encoder = new TextEncoder();
+  const dark = window.matchMedia("(prefers-color-scheme: dark)");
+  const touch = window.matchMedia("(pointer: coarse)");
+  const themes = {
+    light: { background: "#fffffc", foreground: "#1e1e1e", cursor: "#1e1e1e",
+             cursorAccent: "#fffffc", selectionBackground: "#b9d3f0" },
+    dark: { background: "#1f2125", foreground: "#e6e6e6", cursor: "#e6e6e6",
+            cursorAccent: "#1f2125", selectionBackground: "#44546a" },
+  };
+  const theme = () => themes[dark.matches ? "dark" : "light"];
+
+  // The menu's widest line takes 71 columns: on a phone a smaller font
+  // wraps fewer lines.
+  const narrow = window.matchMedia("(max-width: 40rem)");
+  const fontSize = () => (narrow.matches ? 11 : 15);
+
+  const term = new Terminal({
+    fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
+    fontSize: fontSize(),
+    scrollback: 2000,
+    theme: theme(),
+  });
+  const fit = new FitAddon();
+  term.loadAddon(fit);
+  term.open(document.getElementById("terminale"));
+  fit.fit();
+  dark.addEventListener("change", () => { term.options.theme = theme(); });
+  window.addEventListener("resize", () => {
+    term.options.fontSize = fontSize();
+    fit.fit();
+  });
+
+  const status = document.getElementById("stato");
+  const endButton = document.getElementById("fine");
+  const restartButton = document.getElementById("ricomincia");
+  const lineForm = document.getElementById("riga");
+  const lineField = document.getElementById("testo");
+
+  // Bytes joined into one array.
+  const joined = (a, b) => {
+    const all = new Uint8Array(a.length + b.length);
+    all.set(a);
+    all.set(b, a.length);
+    return all;
+  };
+
+  // A terminal's driver shows a line feed as a new line: carriage return,
+  // line feed.
+  const newLines = (bytes) => {
+    let feeds = 0;
+    for (const byte of bytes)
+      feeds += byte === 0x0a;
+    if (feeds === 0)
+      return bytes;
+    const shown = new Uint8Array(bytes.length + feeds);
+    let at = 0;
+    for (const byte of bytes) {
+      if (byte === 0x0a)
+        shown[at++] = 0x0d;
+      shown[at++] = byte;
+    }
+    return shown;
+  };
+
+  const interrupt = 0x03;  // Ctrl-C
+  const suspend = 0x1a;    // Ctrl-Z: no shell here to stop the program for
+
+  // One run of the program, from its start to its end: the keys waiting for
+  // it, and what it has shown.
+  class Run {
+    constructor() {
+      this.pending = new Uint8Array(0);
+      this.inputEnded = false;
+      this.interrupted = false;
+      this.resized = false;
+      this.waiter = null;       // the program's wait, while it waits
+      this.shown = [];          // every byte given to the terminal, in order
+      this.typed = [];          // every burst of keys the terminal sent, in order
+      this.unshown = 0;         // writes the terminal has yet to show
+      this.exitStatus = null;
+      this.firstWaitAt = null;  // when the program first waited: the menu is up
+    }
+
+    // Keys typed or pasted, as the terminal sends them.
+    type(bytes) {
+      if (this.exitStatus !== null || this.inputEnded)
+        return;
+      this.typed.push(bytes);
+      if (bytes.includes(interrupt)) {
+        // A terminal's driver throws away what was typed, and interrupts.
+        this.pending = new Uint8Array(0);
+        this.interrupted = true;
+      } else {
+        this.pending = joined(this.pending, bytes.filter((byte) => byte !== suspend));
+      }
+      this.answerWaiter();
+    }
+
+    endInput() {
+      this.inputEnded = true;
+      this.answerWaiter();
+    }
+
+    windowResized() {
+      this.resized = true;
+      this.answerWaiter();
+    }
+
+    show(bytes) {
+      const shown = newLines(bytes);
+      this.shown.push(shown);
+      ++this.unshown;
+      term.write(shown, () => --this.unshown);
+    }
+
+    // What a wait gets now, or null when it has to go on waiting.
+    answer(size) {
+      if (this.interrupted)
+        return "interrupted";
+      if (this.resized) {
+        this.resized = false;
+        return "resized";
+      }
+      if (this.pending.length > 0) {
+        const taken = this.pending.slice(0, size);
+        this.pending = this.pending.subarray(taken.length);
+        return taken;
+      }
+      return this.inputEnded ? "ended" : null;
+    }
+
+    answerWaiter() {
+      if (!this.waiter)
+        return;
+      const got = this.answer(this.waiter.size);
+      if (got === null)
+        return;
+      const { resolve, timer } = this.waiter;
+      this.waiter = null;
+      clearTimeout(timer);
+      resolve(got);
+    }
+
+    // The host the program calls (host.md).
+    host() {
+      const host = {
+        environment: () => ({}),
+        isTerminal: (fd) => fd >= 0 && fd <= 2,
+        columns: () => term.cols,
+        write: (fd, bytes) => { this.show(bytes); return null; },
+        wait: (fd, size, timeout) => new Promise((resolve) => {
+          const got = this.answer(size);
+          if (got !== null)
+            return resolve(got);
+          if (timeout === 0)
+            return resolve("silence");
+          if (this.firstWaitAt === null)
+            this.firstWaitAt = performance.now();
+          const timer = timeout > 0 ? setTimeout(() => {
+            this.waiter = null;
+            resolve("silence");
+          }, timeout) : undefined;
+          this.waiter = { size, resolve, timer };
+        }),
+        // The program reads the terminal through its line editor, with
+        // wait; a plain read, where it reads the terminal as a stream, gets
+        // the keys as they come.
+        read: async (fd, size) => {
+          for (;;) {
+            const got = await host.wait(fd, size, -1);
+            if (got instanceof Uint8Array)
+              return got;
+            if (got === "ended")
+              return new Uint8Array(0);
+            if (got === "interrupted")
+              return "EINTR";
+          }
+        },
+      };
+      return host;
+    }
+
+    finished(exitStatus) {
+      if (this.exitStatus !== null)
+        return;
+      this.exitStatus = exitStatus;
+      if (this.waiter) {
+        clearTimeout(this.waiter.timer);
+        this.waiter = null;
+      }
+      status.textContent = exitStatus === 130
+        ? "Programma interrotto con Ctrl-C."
+        : "Il programma è terminato.";
+      endButton.hidden = true;
+      restartButton.hidden = false;
+      restartButton.focus();
+    }
+  }
+
+  let run = null;
+
+  function start() {
+    run = new Run();
+    const thisRun = run;
+    status.textContent = "";
+    endButton.hidden = false;
+    restartButton.hidden = true;
+    term.reset();
+    createComplessi({
+      host: run.host(),
+      printErr: (text) => thisRun.show(encoder.encode(text + "\n")),
+      // Called when the program has ended, and not when main returns only
+      // to wait for keys.
+      onExit: (exitStatus) => thisRun.finished(exitStatus),
+      onAbort: () => thisRun.finished(134),
+    });
+    if (!touch.matches)
+      term.focus();
+  }
+
+  // The program's end unwinds it with an exception, which has nowhere else to go.
+  const isExit = (thrown) => thrown && thrown.name === "ExitStatus";
+  window.addEventListener("error", (event) => {
+    if (isExit(event.error))
+      event.preventDefault();
+  });
+  window.addEventListener("unhandledrejection", (event) => {
+    if (isExit(event.reason))
+      event.preventDefault();
+  });
+
+  term.onData((data) => run.type(encoder.encode(data)));
+  term.onBinary((data) => run.type(Uint8Array.from(data, (c) => c.charCodeAt(0))));
+  term.onResize(() => run.windowResized());
+
+  // Ctrl-C copies what is selected, as in other terminal windows; with
+  // nothing selected it goes to the program.
+  term.attachCustomKeyEventHandler((event) => {
+    const copy = event.type === "keydown" && event.ctrlKey && !event.altKey &&
+                 event.key.toLowerCase() === "c";
+    if (copy && term.hasSelection()) {
+      navigator.clipboard.writeText(term.getSelection()).catch(() => {});
+      term.clearSelection();
+      return false;
+    }
+    return true;
+  });
+
+  endButton.addEventListener("click", () => {
+    run.endInput();
+    if (!touch.matches)
+      term.focus();
+  });
+  restartButton.addEventListener("click", start);
+
+  // On phones and tablets a terminal's keyboard handling is unreliable: a
+  // plain text field types a line, and a button answers the pause.
+  const showLineForm = () => {
+    lineForm.hidden = !touch.matches;
+    document.getElementById("aiuto-tastiera").hidden = touch.matches;
+    document.getElementById("aiuto-tocco").hidden = !touch.matches;
+  };
+  touch.addEventListener("change", showLineForm);
+  showLineForm();
+  lineForm.addEventListener("submit", (event) => {
+    event.preventDefault();
+    run.type(encoder.encode(lineField.value + "\r"));
+    lineField.value = "";
+  });
+  document.getElementById("tasto").addEventListener("click", () => run.type(encoder.encode("\r")));
+
+  // For the tests and the benchmark, which drive the page from outside.
+  window.complessi = {
+    term,
+    get run() { return run; },
+    // The program waits for keys with none left for it, for as long as it
+    // takes, or has ended; and the terminal shows all it wrote.
+    idle: () => run.unshown === 0 && (run.exitStatus !== null ||
+                (run.waiter !== null && run.waiter.timer === undefined && run.pending.length === 0)),
+    shown: () => run.shown.reduce(joined, new Uint8Array(0)),
+    typed: () => run.typed,
+  };
+
+  start();
+})();
