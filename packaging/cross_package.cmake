@@ -7,9 +7,11 @@
 # dpkg-shlibdeps, which finds the dependencies of a native package, would
 # find the cross compiler's copy of the C library and name its package
 # (libc6-armhf-cross), not the one a system of the target installs. The
-# program needs the C library alone, and each symbol it takes from it names
-# the version that brought it (GLIBC_2.34): the newest of those is the
-# version of libc6 it depends on, as dpkg-shlibdeps finds it natively.
+# program needs the C library alone: libc.so.6 and, where a symbol such as
+# __tls_get_addr comes from it, the dynamic loader (ld-linux-armhf.so.3),
+# which libc6 ships too. Each symbol it takes names the version that brought
+# it (GLIBC_2.34): the newest of those is the version of libc6 it depends
+# on, as dpkg-shlibdeps finds it natively.
 
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -39,7 +41,7 @@ if(NOT needed)
     "C library dynamically, so that its fixes reach the program")
 endif()
 foreach(line IN LISTS needed)
-  if(NOT line MATCHES "\\[libc\\.so\\.6\\]")
+  if(NOT line MATCHES "\\[(libc\\.so\\.6|ld[-.a-z0-9_]*\\.so\\.[0-9]+)\\]")
     refuse("${CPACK_COMPLESSI_BINARY} needs a library beyond the C library, whose "
       "package for ${CPACK_COMPLESSI_DEBIAN_ARCHITECTURE} is not known here: ${line}")
   endif()
