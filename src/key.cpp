@@ -7,14 +7,12 @@ namespace {
 
 std::size_t character_length(const unsigned char* bytes, std::size_t size)
 {
-    std::size_t length = utf8::length(bytes[0]);
-    for (std::size_t k = 1; k < length; ++k) {
-        if (k == size)
-            return 0;
-        if (!utf8::is_continuation(bytes[k]))
-            return k;  // a character cut short: the next key starts here
-    }
-    return length;
+    std::size_t present = utf8::bytes_present(bytes, size);
+    if (present == utf8::length(bytes[0]))
+        return present;
+    // Cut short by the end of the bytes: the rest may follow. Cut short by
+    // a byte that can't continue it: the next key starts there.
+    return present == size ? 0 : present;
 }
 
 bool is_final(unsigned char c) { return c >= 0x40 && c <= 0x7E; }

@@ -16,13 +16,9 @@ constexpr int tab_width = 8;
 // of anything else, so that any bytes at all can be edited.
 std::size_t character_length(std::string_view text, std::size_t at)
 {
-    std::size_t length = utf8::length(static_cast<unsigned char>(text[at]));
-    if (at + length > text.size())
-        return 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if (!utf8::is_continuation(static_cast<unsigned char>(text[at + k])))
-            return 1;
-    return length;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    std::size_t length = utf8::length(bytes[0]);
+    return utf8::bytes_present(bytes, text.size() - at) == length ? length : 1;
 }
 
 std::size_t previous_character(std::string_view text, std::size_t at)

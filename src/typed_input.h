@@ -34,7 +34,6 @@ public:
     // The silence after them: the waiting bytes are one key as they are.
     void end_pending_key();
 
-    bool empty() const { return ready_.empty(); }
     std::optional<Keystroke> take();
     // Takes the first key press (not pasted text) whose first byte arrived
     // at `mark` or later, leaving everything else in its place.

@@ -20,4 +20,17 @@ inline std::size_t length(unsigned char first)
 
 inline bool is_continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
+// How many bytes of the character that starts bytes[0, size) are there: its
+// first byte and the continuation bytes after it, up to its length. Fewer
+// than length(bytes[0]) when the bytes end, or a byte breaks it, before
+// the character does.
+inline std::size_t bytes_present(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t wanted = length(bytes[0]) < size ? length(bytes[0]) : size;
+    std::size_t present = 1;
+    while (present < wanted && is_continuation(bytes[present]))
+        ++present;
+    return present;
+}
+
 } // namespace utf8
