@@ -1,6 +1,5 @@
 #include "failure.h"
 
-#include "output.h"
 #include "stream_io.h"
 #include "terminal.h"
 
@@ -8,10 +7,10 @@
 #include <cstdlib>
 #include <unistd.h>
 
-void fail(std::string_view what, int error, const Output& out)
+void fail(std::string_view what, int error, int output_fd, std::string_view open_line)
 {
     give_terminal_back();
-    if (!out.open_line().empty() && same_terminal(STDERR_FILENO, out.fd()))
+    if (!open_line.empty() && same_terminal(STDERR_FILENO, output_fd))
         std::fputs("\n", stderr);
     std::fprintf(stderr, "complessi: %.*s: %s\n", static_cast<int>(what.size()), what.data(),
                  error_text(error));

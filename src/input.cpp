@@ -29,7 +29,7 @@ void Input::fill()
         ended_ = true;
         return;
     }
-    fail("impossibile leggere dall'input standard", error, *before_wait_);
+    fail("impossibile leggere dall'input standard", error, before_wait_->fd(), before_wait_->open_line());
 }
 
 void discard_line(Input& in)

@@ -27,7 +27,7 @@ void Output::send(const char* data, std::size_t size)
         end_quietly(0);
     if (error == EPIPE)
         end_quietly(1);
-    fail("impossibile scrivere sull'output standard", error, *this);
+    fail("impossibile scrivere sull'output standard", error, fd_, open_line_);
 }
 
 void Output::write_past_end(std::string_view text)
