@@ -377,11 +377,14 @@
     return true;
   });
 
-  // A line typed and not yet entered is the input's last line, as a script's
-  // last line without a line feed. (Enter on an empty line adds nothing: the
-  // dialogue's reads skip empty lines.)
+  // A line typed and not yet entered, at the terminal or in the text field,
+  // is the input's last line, as a script's last line without a line feed.
+  // (Enter on an empty line adds nothing: the dialogue's reads skip empty
+  // lines.)
   endButton.addEventListener("click", () => {
-    if (!run.atPause)
+    if (!lineForm.hidden && lineField.value !== "")
+      sendLine();
+    else if (!run.atPause)
       run.type(encoder.encode("\r"));
     run.endInput();
     if (!touch.matches)
@@ -401,13 +404,16 @@
   // A line sent at the pause ends it, as Continua does, and then goes whole
   // to the prompt that follows: keys that come with the pause's key stay for
   // the next lines.
-  lineForm.addEventListener("submit", (event) => {
-    event.preventDefault();
+  function sendLine() {
     const line = lineField.value + "\r";
     announcer.typed(lineField.value);
     run.type(encoder.encode(run.atPause ? "\r" + line : line));
     run.atPause = false;
     lineField.value = "";
+  }
+  lineForm.addEventListener("submit", (event) => {
+    event.preventDefault();
+    sendLine();
   });
   document.getElementById("tasto").addEventListener("click", () => run.type(encoder.encode("\r")));
 

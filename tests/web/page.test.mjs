@@ -452,15 +452,27 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     }
   });
 
-  test("Fine dell'input gives a line typed but not entered, as a script's last line", () =>
-    onDesktop(async (s) => {
-      await s.type("q\r1 2 3 4");
-      await s.page.locator("#fine").click();
-      await s.idle();
-      const shown = (await s.shown()).toString("latin1");
-      assert.ok(shown.includes(quotient), shown);
-      assert.equal(await s.exitStatus(), 0);
-    }));
+  test("Fine dell'input gives a line typed but not entered, as a script's last line", async () => {
+    const cases = [
+      ["at the terminal", desktop, (s) => s.type("q\r1 2 3 4")],
+      ["in the text field", phone, async (s) => {
+        await s.page.locator("#testo").fill("q");
+        await s.page.locator("#testo").press("Enter");
+        await s.idle();
+        await s.page.locator("#testo").fill("1 2 3 4");
+      }],
+    ];
+    for (const [where, options, typing] of cases) {
+      await withPage(options, async (s) => {
+        await typing(s);
+        await s.page.locator("#fine").click();
+        await s.idle();
+        const shown = (await s.shown()).toString("latin1");
+        assert.ok(shown.includes(quotient), `${where}: ${shown}`);
+        assert.equal(await s.exitStatus(), 0, where);
+      });
+    }
+  });
 
   test("the text field at a pause: the line ends the pause, then goes whole to the menu", () =>
     withPage(phone, async (s) => {
