@@ -393,6 +393,8 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
         }));
         assert.ok(contrast(colours.border, colours.page) >= 3, `${colorScheme}: ${JSON.stringify(colours)}`);
         assert.ok(contrast(colours.button, colours.page) >= 3, `${colorScheme}: ${JSON.stringify(colours)}`);
+        const sizes = await rowsAndRoom(s);
+        assert.ok(sizes.rowsBottom <= sizes.roomBottom + 0.5, JSON.stringify(sizes));
       });
     }
   });
