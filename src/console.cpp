@@ -17,7 +17,9 @@ void pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSes
 {
     out.write("Premi un tasto per continuare . . . ");
     if (editing) {
+        tell_pause(true);
         editing->wait_for_key();
+        tell_pause(false);
     } else if (input_is_terminal) {
         out.flush();
         wait_for_key(input_fd);

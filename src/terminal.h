@@ -89,3 +89,9 @@ enum class Wait {
     forever,
 };
 TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how);
+
+// The pause of the line editor's session waits for a key (true), or has got
+// it (false). A terminal has nothing to do with this; a host that offers a
+// way in besides keys (the page's text field, which sends whole lines) has
+// to know whether the next thing sent answers the pause or a prompt.
+void tell_pause(bool waiting);

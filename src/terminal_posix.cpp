@@ -412,3 +412,5 @@ TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
         return has_hung_up(input_fd, errno) ? TerminalEvent::ended : TerminalEvent::failed;
     }
 }
+
+void tell_pause(bool) {}

@@ -23,6 +23,12 @@ EM_JS(bool, host_is_terminal, (int fd), { return !!Module.host.isTerminal(fd); }
 
 EM_JS(int, host_columns, (), { return Module.host.columns(); });
 
+// Optional: node's host has nothing to send but keys.
+EM_JS(void, host_pause, (bool waiting), {
+    if (Module.host.pause)
+        Module.host.pause(waiting);
+});
+
 // What a wait on the terminal brought: bytes copied into `data` (at most
 // `size`), or one of these.
 constexpr long silence = 0;
@@ -119,6 +125,8 @@ void give_terminal_back()
 }
 
 int terminal_columns(int) { return host_columns(); }
+
+void tell_pause(bool waiting) { host_pause(waiting); }
 
 TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
 {

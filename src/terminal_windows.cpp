@@ -214,3 +214,5 @@ TerminalEvent wait_for_terminal(int /*input_fd*/, std::string& /*bytes*/, Wait /
 {
     return TerminalEvent::ended;  // never taken
 }
+
+void tell_pause(bool) {}

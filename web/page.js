@@ -19,26 +19,45 @@
   };
   const theme = () => themes[dark.matches ? "dark" : "light"];
 
-  // The menu's widest line takes 71 columns: on a phone a smaller font
-  // wraps fewer lines.
-  const narrow = window.matchMedia("(max-width: 40rem)");
-  const fontSize = () => (narrow.matches ? 11 : 15);
+  // The menu's widest line takes 71 columns: on a small phone a smaller font
+  // wraps fewer lines. A desktop window zoomed to the same width in CSS
+  // pixels keeps the larger font, or zoom would make text smaller.
+  const smallPhone = window.matchMedia(
+    "(pointer: coarse) and (max-width: 40rem), (pointer: coarse) and (max-height: 30rem)");
+  const fontSize = () => (smallPhone.matches ? 11 : 15);
 
+  // For screen readers: the rows in the accessibility tree, in Italian.
+  Terminal.strings.promptLabel = "Terminale della calcolatrice: scrivi qui";
+  Terminal.strings.tooMuchOutput = "Molte righe nuove: sono nel terminale";
   const term = new Terminal({
     fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
     fontSize: fontSize(),
     scrollback: 2000,
     theme: theme(),
+    screenReaderMode: true,
+    allowProposedApi: true,  // for the Unicode version
   });
+  // Emoji and other wide characters take two columns, as the program's line
+  // editor counts them.
+  term.loadAddon(new Unicode11Addon());
+  term.unicode.activeVersion = "11";
   const fit = new FitAddon();
   term.loadAddon(fit);
-  term.open(document.getElementById("terminale"));
+  const screen = document.getElementById("schermo");
+  term.open(screen);
+  // xterm.js's live region reads up to 20 new lines, so a new screen would
+  // be "too much output"; the page's own (Announcer) speaks instead, and
+  // two would speak everything twice.
+  term.element.querySelector(".live-region")?.remove();
   fit.fit();
   dark.addEventListener("change", () => { term.options.theme = theme(); });
-  window.addEventListener("resize", () => {
+  smallPhone.addEventListener("change", () => {
     term.options.fontSize = fontSize();
     fit.fit();
   });
+  // Whatever changes the terminal's room (the window, the zoom, a button
+  // shown or hidden) changes its rows and columns.
+  new ResizeObserver(() => fit.fit()).observe(screen);
 
   const status = document.getElementById("stato");
   const endButton = document.getElementById("fine");
@@ -72,6 +91,82 @@
     return shown;
   };
 
+  // What the program writes, read out to screen readers through the page's
+  // live region: each time the program waits for the user, the lines it
+  // wrote since the last time, without the echo of keys the screen reader
+  // has already read out as they were typed. So a new screen is heard once,
+  // whole; a prompt and a result line when they appear; the keys as in a
+  // text field.
+  class Announcer {
+    constructor(log) {
+      this.log = log;
+      this.decoder = new TextDecoder();
+      this.text = "";
+      this.state = "text";  // or "escape", "csi", "string": a control sequence
+      this.echoes = [];     // characters typed, whose echo is not news
+    }
+
+    // Keys the user typed, which a screen reader echoes itself.
+    typed(text) {
+      this.echoes.push(...text);
+    }
+
+    written(bytes) {
+      for (const c of this.decoder.decode(bytes, { stream: true }))
+        this.take(c);
+    }
+
+    take(c) {
+      switch (this.state) {
+      case "escape":
+        this.state = c === "[" ? "csi" : c === "]" || c === "P" ? "string" : "text";
+        return;
+      case "csi":
+        if (c >= "@" && c <= "~") {
+          this.state = "text";
+          if (c === "J")  // an erased screen: what follows is a new one
+            this.text += "\n";
+        }
+        return;
+      case "string":  // up to BEL, or ESC \ (then read as an escape)
+        if (c === "\x07" || c === "\x1b")
+          this.state = c === "\x1b" ? "escape" : "text";
+        return;
+      }
+      if (c === "\x1b") {
+        this.state = "escape";
+      } else if (c === "\n" || c === "\t") {
+        this.echoes.length = 0;
+        this.text += c === "\n" ? c : " ";
+      } else if (c >= " " && c !== "\x7f") {
+        // An echo comes first, in the order typed; anything else ends it.
+        if (this.echoes.length > 0 && this.echoes[0] === c)
+          this.echoes.shift();
+        else {
+          this.echoes.length = 0;
+          this.text += c;
+        }
+      }
+    }
+
+    // The program waits for the user: what it wrote is said now.
+    speak() {
+      this.echoes.length = 0;
+      const lines = this.text.split("\n").map((line) => line.replace(/\s+/g, " ").trim())
+        .filter((line) => line !== "");
+      this.text = "";
+      for (const line of lines) {
+        const said = document.createElement("p");
+        said.textContent = line;
+        this.log.append(said);
+      }
+      // Older lines are in the terminal's rows; the log needn't keep them.
+      while (this.log.childElementCount > 40)
+        this.log.firstElementChild.remove();
+    }
+  }
+  const announcer = new Announcer(document.getElementById("annunci"));
+
   const interrupt = 0x03;  // Ctrl-C
   const suspend = 0x1a;    // Ctrl-Z: no shell here to stop the program for
 
@@ -89,6 +184,7 @@
       this.unshown = 0;         // writes the terminal has yet to show
       this.exitStatus = null;
       this.firstWaitAt = null;  // when the program first waited: the menu is up
+      this.atPause = false;     // the program waits at its pause for a key
     }
 
     // Keys typed or pasted, as the terminal sends them.
@@ -117,6 +213,7 @@
     }
 
     show(bytes) {
+      announcer.written(bytes);
       const shown = newLines(bytes);
       this.shown.push(shown);
       ++this.unshown;
@@ -157,6 +254,7 @@
         environment: () => ({}),
         isTerminal: (fd) => fd >= 0 && fd <= 2,
         columns: () => term.cols,
+        pause: (waiting) => { this.atPause = waiting; },
         write: (fd, bytes) => { this.show(bytes); return null; },
         wait: (fd, size, timeout) => new Promise((resolve) => {
           const got = this.answer(size);
@@ -166,6 +264,7 @@
             return resolve("silence");
           if (this.firstWaitAt === null)
             this.firstWaitAt = performance.now();
+          announcer.speak();
           const timer = timeout > 0 ? setTimeout(() => {
             this.waiter = null;
             resolve("silence");
@@ -194,6 +293,7 @@
       if (this.exitStatus !== null)
         return;
       this.exitStatus = exitStatus;
+      announcer.speak();
       if (this.waiter) {
         clearTimeout(this.waiter.timer);
         this.waiter = null;
@@ -239,13 +339,34 @@
       event.preventDefault();
   });
 
-  term.onData((data) => run.type(encoder.encode(data)));
+  term.onData((data) => {
+    // A character typed (not a paste, nor a key's sequence) is echoed by
+    // the screen reader.
+    if ([...data].length === 1 && data >= " " && data !== "\x7f")
+      announcer.typed(data);
+    run.type(encoder.encode(data));
+  });
+  // Text that comes with no key pressed (voice input, an on-screen keyboard,
+  // a character picker) arrives as an input event, which xterm.js leaves to
+  // the screen reader in its screen reader mode: it goes to the program here.
+  const keysDown = new Set();
+  term.textarea.addEventListener("keydown", (event) => keysDown.add(event.code), true);
+  term.textarea.addEventListener("keyup", (event) => keysDown.delete(event.code), true);
+  term.textarea.addEventListener("blur", () => keysDown.clear());
+  term.textarea.addEventListener("input", (event) => {
+    if (event.inputType === "insertText" && event.data && keysDown.size === 0)
+      term.input(event.data);
+  });
   term.onBinary((data) => run.type(Uint8Array.from(data, (c) => c.charCodeAt(0))));
   term.onResize(() => run.windowResized());
 
   // Ctrl-C copies what is selected, as in other terminal windows; with
-  // nothing selected it goes to the program.
+  // nothing selected it goes to the program. Tab and Shift+Tab move the
+  // focus, as on any page, rather than trap it in the terminal: in a line
+  // they would only make blanks.
   term.attachCustomKeyEventHandler((event) => {
+    if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey)
+      return false;
     const copy = event.type === "keydown" && event.ctrlKey && !event.altKey &&
                  event.key.toLowerCase() === "c";
     if (copy && term.hasSelection()) {
@@ -256,7 +377,15 @@
     return true;
   });
 
+  // A line typed and not yet entered, at the terminal or in the text field,
+  // is the input's last line, as a script's last line without a line feed.
+  // (Enter on an empty line adds nothing: the dialogue's reads skip empty
+  // lines.)
   endButton.addEventListener("click", () => {
+    if (!lineForm.hidden && lineField.value !== "")
+      sendLine();
+    else if (!run.atPause)
+      run.type(encoder.encode("\r"));
     run.endInput();
     if (!touch.matches)
       term.focus();
@@ -272,12 +401,28 @@
   };
   touch.addEventListener("change", showLineForm);
   showLineForm();
+  // A line sent at the pause ends it, as Continua does, and then goes whole
+  // to the prompt that follows: keys that come with the pause's key stay for
+  // the next lines.
+  function sendLine() {
+    const line = lineField.value + "\r";
+    announcer.typed(lineField.value);
+    run.type(encoder.encode(run.atPause ? "\r" + line : line));
+    run.atPause = false;
+    lineField.value = "";
+  }
   lineForm.addEventListener("submit", (event) => {
     event.preventDefault();
-    run.type(encoder.encode(lineField.value + "\r"));
-    lineField.value = "";
+    sendLine();
   });
   document.getElementById("tasto").addEventListener("click", () => run.type(encoder.encode("\r")));
+
+  // Closing or reloading the page while a session is under way ends it: the
+  // browser asks first, once the user has typed something.
+  window.addEventListener("beforeunload", (event) => {
+    if (run.exitStatus === null && run.typed.length > 0)
+      event.preventDefault();
+  });
 
   // For the tests and the benchmark, which drive the page from outside.
   window.complessi = {

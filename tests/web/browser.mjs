@@ -25,8 +25,12 @@ export const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor:
 
 export class PageSession {
   // Opens the page in a fresh context of `browser` and waits for the menu.
-  static async open(browser, pagePath, contextOptions = desktop) {
+  // `beforePage`, a function, runs in the page before the page's own
+  // scripts.
+  static async open(browser, pagePath, contextOptions = desktop, beforePage = null) {
     const context = await browser.newContext(contextOptions);
+    if (beforePage)
+      await context.addInitScript(beforePage);
     const page = await context.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error));

@@ -7,7 +7,8 @@
 // Screenshots of a result go to COMPLESSI_SCREENSHOTS, when set.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { PageSession, desktop, haveChromium, launch, phone } from "./browser.mjs";
 
 const pagePath = process.env.COMPLESSI_PAGE;
@@ -17,6 +18,46 @@ const pasteOn = "\x1b[?2004h";  // bracketed paste, while the program edits line
 const menuPrompt = "\t Digita la lettera corrispondente alla scelta e premi invio...";
 const pausePrompt = "Premi un tasto per continuare . . .";
 const quotient = "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i";
+const axePath = join(dirname(fileURLToPath(import.meta.url)), "../../node_modules/axe-core/axe.min.js");
+
+// Window sizes: a desktop window at 100% and at 200% zoom (the same window
+// in half as many CSS pixels), and phones held sideways.
+const wide = { viewport: { width: 1280, height: 800 } };
+const zoomed = { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 };
+const sideways = [[740, 360], [667, 375], [844, 390]].map(([width, height]) => (
+  { ...phone, viewport: { width, height } }));
+
+// Runs in the page before its scripts: keeps, in `said`, every text that
+// a live region gets, as a screen reader would read it out.
+function recordLiveRegions() {
+  window.said = [];
+  new MutationObserver((mutations) => {
+    for (const mutation of mutations) {
+      const changed = mutation.target.nodeType === 1 ? mutation.target : mutation.target.parentElement;
+      const region = changed?.closest('[aria-live], [role="log"], [role="status"], [role="alert"]');
+      if (!region || region.getAttribute("aria-live") === "off")
+        continue;
+      for (const node of mutation.addedNodes)
+        if (node.textContent.trim() !== "")
+          said.push(node.textContent);
+      if (mutation.type === "characterData")
+        said.push(mutation.target.textContent);
+    }
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+// WCAG's contrast ratio of two colours given as CSS's "rgb(r, g, b)".
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (high + 0.05) / (low + 0.05);
+}
 
 describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () => {
   let browser;
@@ -24,8 +65,8 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
   after(() => browser?.close());
 
   // A fresh page at its menu, for one test, and closed after it.
-  async function withPage(options, body) {
-    const session = await PageSession.open(browser, pagePath, options);
+  async function withPage(options, body, beforePage = null) {
+    const session = await PageSession.open(browser, pagePath, options, beforePage);
     try {
       await body(session);
       assert.deepEqual(session.errors, []);
@@ -213,5 +254,284 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await s.page.locator("#tasto").tap();
       await s.idle();
       assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt));
+    }));
+  // The visible controls: the page's buttons and the text field.
+  const controls = (s) => s.page.evaluate(() => [...document.querySelectorAll("button, input")]
+    .filter((control) => control.getClientRects().length > 0)
+    .map((control) => {
+      const box = control.getBoundingClientRect();
+      return { name: control.id || control.textContent, left: box.left, top: box.top,
+               right: box.right, bottom: box.bottom };
+    }));
+
+  // Where the terminal's rows end, and where the box that holds them ends.
+  const rowsAndRoom = (s) => s.page.evaluate(() => {
+    const rows = document.querySelector("#schermo .xterm-screen").getBoundingClientRect();
+    const room = document.getElementById("schermo").getBoundingClientRect();
+    const frame = document.getElementById("terminale").getBoundingClientRect();
+    return { rowHeight: rows.height / complessi.term.rows, rowsBottom: rows.bottom,
+             roomBottom: room.bottom, frameBottom: frame.bottom, scale: devicePixelRatio };
+  });
+
+  // The nodes of the page's accessibility tree, as assistive technology gets it.
+  async function accessibilityTree(s) {
+    const cdp = await s.context.newCDPSession(s.page);
+    await cdp.send("Accessibility.enable");
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    return nodes.filter((node) => !node.ignored);
+  }
+  const named = (nodes, text) => nodes.some((node) => node.name?.value?.includes(text));
+
+  test("what the terminal shows is in the accessibility tree, in Italian", () =>
+    onDesktop(async (s) => {
+      // The rows reach the tree up to a second after the terminal shows them.
+      const treeHolds = async (text) => {
+        for (let tries = 0; tries < 50; ++tries) {
+          if (named(await accessibilityTree(s), text))
+            return true;
+          await s.page.waitForTimeout(100);
+        }
+        return false;
+      };
+      assert.ok(await treeHolds("Somma di due numeri complessi"));
+      const nodes = await accessibilityTree(s);
+      const focused = nodes.find((node) => node.role.value !== "RootWebArea" &&
+        node.properties?.some((property) => property.name === "focused" && property.value.value));
+      assert.equal(focused.name.value, "Terminale della calcolatrice: scrivi qui");
+      assert.ok(nodes.some((node) => node.role.value === "region" &&
+                                     node.name.value === "Terminale della calcolatrice"));
+      await s.type("q\r1 2 3 4\r");
+      assert.ok(await treeHolds(quotient));
+    }));
+
+  test("a screen reader hears each screen, prompt, result and pause once, and no echo", () =>
+    withPage(desktop, async (s) => {
+      const said = () => s.page.evaluate(() => window.said.splice(0));
+      const times = (lines, text) => lines.filter((line) => line.includes(text)).length;
+      const menu = await said();
+      assert.equal(times(menu, "Somma di due numeri complessi"), 1, menu.join("\n"));
+      assert.equal(times(menu, "Digita la lettera corrispondente"), 1);
+      await s.type("q");
+      assert.deepEqual(await said(), []);  // the screen reader echoed the key
+      await s.type("\r");
+      const entry = await said();
+      assert.equal(times(entry, "Quoziente tra numeri complessi"), 1, entry.join("\n"));
+      assert.equal(times(entry, "valore di a1 ="), 1);
+      await s.type("1 2 3 4\r");
+      const result = await said();
+      assert.equal(times(result, quotient), 1, result.join("\n"));
+      assert.equal(times(result, pausePrompt.trimEnd()), 1);
+      assert.equal(times(result, "1 2 3 4"), 0);
+      await s.type("x");
+      assert.equal(times(await said(), "Somma di due numeri complessi"), 1);
+      // Up brings back a line the user has not just typed: that is read out.
+      await s.press("ArrowUp");
+      assert.deepEqual(await said(), ["1 2 3 4"]);
+      await s.press("Control+U");
+      await s.type("e\r");
+      assert.equal(times(await said(), "Fine del programma"), 1);
+      await s.type("x");
+      assert.ok((await said()).some((line) => line.includes("terminato")));
+      // xterm.js's own live region, which reads a new screen as "too much
+      // output", is gone.
+      assert.equal(await s.page.locator(".xterm .live-region").count(), 0);
+    }, recordLiveRegions));
+
+  test("Tab leaves the terminal and Shift+Tab comes back, sending nothing", () =>
+    onDesktop(async (s) => {
+      const menuLine = lastLine(await s.screen());
+      const typed = await s.page.evaluate(() => complessi.typed().length);
+      await s.press("Tab");
+      assert.equal(await s.page.evaluate(() => document.activeElement.id), "fine");
+      await s.press("Shift+Tab");
+      assert.equal(await s.page.evaluate(() => document.activeElement.className),
+                   "xterm-helper-textarea");
+      assert.equal(await s.page.evaluate(() => complessi.typed().length), typed);
+      assert.equal(lastLine(await s.screen()), menuLine);
+      await s.type("q\r");
+      assert.ok(text(await s.screen()).includes("Quoziente tra numeri complessi"));
+    }));
+
+  test("at 200% zoom the text is twice as large, and the last row is whole", async () => {
+    // Adds the height of a row, in device pixels, to `heights`.
+    const measure = (options, heights) => withPage(options, async (s) => {
+      await s.type("q\r1 2 3 4\r");
+      const sizes = await rowsAndRoom(s);
+      assert.ok(sizes.rowsBottom <= sizes.roomBottom + 0.5, JSON.stringify(sizes));
+      assert.ok(sizes.roomBottom <= sizes.frameBottom, JSON.stringify(sizes));
+      assert.equal(lastLine(await s.screen()), pausePrompt.trimEnd());
+      if (screenshots)
+        await s.page.screenshot({ path: join(screenshots, `complessi-web-${options.deviceScaleFactor ?? 1}x.png`) });
+      heights.push(sizes.rowHeight * sizes.scale);
+    });
+    const heights = [];
+    await measure(wide, heights);
+    await measure(zoomed, heights);
+    const [atHundred, atTwoHundred] = heights;
+    assert.ok(atTwoHundred >= 1.8 * atHundred, `${atTwoHundred} against ${atHundred}`);
+  });
+
+  test("at 400% zoom (320 CSS pixels) only the terminal may need scrolling sideways", () =>
+    withPage({ viewport: { width: 320, height: 200 }, deviceScaleFactor: 4 }, async (s) => {
+      assert.ok(await s.page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
+      const sizes = await rowsAndRoom(s);
+      assert.ok(sizes.rowsBottom <= sizes.roomBottom + 0.5, JSON.stringify(sizes));
+    }));
+
+  test("on a phone, controls are 44 pixels or more, their borders 3:1 in light and dark", async () => {
+    for (const colorScheme of ["light", "dark"]) {
+      await withPage({ ...phone, colorScheme }, async (s) => {
+        for (const control of await controls(s)) {
+          assert.ok(control.right - control.left >= 44 && control.bottom - control.top >= 44,
+                    JSON.stringify(control));
+        }
+        const colours = await s.page.evaluate(() => ({
+          border: getComputedStyle(document.getElementById("testo")).borderTopColor,
+          button: getComputedStyle(document.getElementById("tasto")).borderTopColor,
+          page: getComputedStyle(document.body).backgroundColor,
+        }));
+        assert.ok(contrast(colours.border, colours.page) >= 3, `${colorScheme}: ${JSON.stringify(colours)}`);
+        assert.ok(contrast(colours.button, colours.page) >= 3, `${colorScheme}: ${JSON.stringify(colours)}`);
+        const sizes = await rowsAndRoom(s);
+        assert.ok(sizes.rowsBottom <= sizes.roomBottom + 0.5, JSON.stringify(sizes));
+      });
+    }
+  });
+
+  test("axe-core finds no WCAG 2.2 A or AA violation on desktop, phone, dark and zoomed", async () => {
+    const sizes = { desktop, phone, dark: { ...phone, colorScheme: "dark" }, zoomed,
+                    "dark desktop": { ...desktop, colorScheme: "dark" } };
+    for (const [name, options] of Object.entries(sizes)) {
+      await withPage(options, async (s) => {
+        if (options.hasTouch) {
+          await s.page.locator("#testo").fill("q 1 2 3 4");
+          await s.page.locator("#testo").press("Enter");
+          await s.idle();
+        } else {
+          await s.type("q\r1 2 3 4\r");
+        }
+        await s.page.addScriptTag({ path: axePath });
+        const violations = await s.page.evaluate(async () => (await axe.run(document, {
+          runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
+        })).violations.map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(", ")}`));
+        assert.deepEqual(violations, [], name);
+      });
+    }
+  });
+
+  test("phones held sideways: no control covers another, and a tap at each one's centre reaches it", async () => {
+    for (const options of sideways) {
+      await withPage(options, async (s) => {
+        const size = `${options.viewport.width}x${options.viewport.height}`;
+        const boxes = await controls(s);
+        assert.equal(boxes.length, 4, size);
+        for (const [k, a] of boxes.entries()) {
+          for (const b of boxes.slice(k + 1)) {
+            const apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+            assert.ok(apart, `${size}: ${JSON.stringify([a, b])}`);
+          }
+          const reached = await s.page.evaluate(({ x, y }) => {
+            const hit = document.elementFromPoint(x, y)?.closest("button, input");
+            return hit && (hit.id || hit.textContent);
+          }, { x: (a.left + a.right) / 2, y: (a.top + a.bottom) / 2 });
+          assert.equal(reached, a.name, size);
+        }
+        const sizes = await rowsAndRoom(s);
+        assert.ok(sizes.rowsBottom <= sizes.roomBottom + 0.5, `${size}: ${JSON.stringify(sizes)}`);
+        // Continua at a pause goes on to the menu: the program doesn't end.
+        await s.page.locator("#testo").fill("q 1 2 3 4");
+        await s.page.locator("#riga button[type=submit]").tap();
+        await s.idle();
+        assert.ok(text(await s.screen()).includes("0.44 +0.08i"), size);
+        if (screenshots)
+          await s.page.screenshot({ path: join(screenshots, `complessi-web-phone-${size}.png`) });
+        await s.page.locator("#tasto").tap();
+        await s.idle();
+        assert.equal(await s.exitStatus(), null, size);
+        assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt), size);
+      });
+    }
+  });
+
+  test("Fine dell'input gives a line typed but not entered, as a script's last line", async () => {
+    const cases = [
+      ["at the terminal", desktop, (s) => s.type("q\r1 2 3 4")],
+      ["in the text field", phone, async (s) => {
+        await s.page.locator("#testo").fill("q");
+        await s.page.locator("#testo").press("Enter");
+        await s.idle();
+        await s.page.locator("#testo").fill("1 2 3 4");
+      }],
+    ];
+    for (const [where, options, typing] of cases) {
+      await withPage(options, async (s) => {
+        await typing(s);
+        await s.page.locator("#fine").click();
+        await s.idle();
+        const shown = (await s.shown()).toString("latin1");
+        assert.ok(shown.includes(quotient), `${where}: ${shown}`);
+        assert.equal(await s.exitStatus(), 0, where);
+      });
+    }
+  });
+
+  test("the text field at a pause: the line ends the pause, then goes whole to the menu", () =>
+    withPage(phone, async (s) => {
+      const send = async (line) => {
+        await s.page.locator("#testo").fill(line);
+        await s.page.locator("#riga button[type=submit]").tap();
+        await s.idle();
+      };
+      await send("q");
+      await send("1 2 3 4");
+      assert.ok(text(await s.screen()).includes("0.44 +0.08i"));
+      await send("s");
+      assert.ok(text(await s.screen()).includes("Somma tra numeri complessi"), text(await s.screen()));
+      assert.match(lastLine(await s.screen()), /valore di a1 =$/);
+    }));
+
+  test("closing the page asks first once a running program has been typed at", async () => {
+    // Closes the page as its tab's close button does; whether the browser
+    // asked first.
+    const closesAsking = async (s) => {
+      let asked = false;
+      s.page.on("dialog", (dialog) => {
+        asked ||= dialog.type() === "beforeunload";
+        dialog.accept().catch(() => {});
+      });
+      const closed = s.page.waitForEvent("close");
+      await s.page.close({ runBeforeUnload: true });
+      await closed;
+      return asked;
+    };
+    const cases = [
+      ["typed at", true, (s) => s.type("q")],
+      ["not typed at", false, async () => {}],
+      ["ended", false, (s) => s.type("e\rx")],
+    ];
+    for (const [what, asks, typing] of cases) {
+      await withPage(desktop, async (s) => {
+        await typing(s);
+        assert.equal(await closesAsking(s), asks, what);
+      });
+    }
+  });
+
+  test("50 emoji at a prompt, then Home and End: two columns each, the heading untouched", () =>
+    onDesktop(async (s) => {
+      await s.type("s\r1 " + "\u{1F600}".repeat(50));
+      await s.press("Home", "End");
+      const screen = await s.screen();
+      assert.equal(count(text(screen), "inserisci i dati del primo numero Z1"), 1, text(screen));
+      assert.ok(screen.join("").includes("   valore di a1 = 1 " + "\u{1F600}".repeat(50)), text(screen));
+      assert.equal(count(text(screen), "valore di a1"), 1, text(screen));
+      const widths = await s.page.evaluate(() => {
+        const buffer = complessi.term.buffer.active;
+        const row = buffer.getLine(buffer.cursorY + buffer.viewportY);
+        return [0, 1, 2, 3].map((column) => row.getCell(column).getWidth());
+      });
+      assert.deepEqual(widths, [2, 0, 2, 0]);  // the cursor's row: emoji only
+      assert.equal(await s.page.evaluate(() => complessi.term.unicode.activeVersion), "11");
     }));
 });
