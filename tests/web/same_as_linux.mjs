@@ -38,7 +38,7 @@ const sessions = {
   "a paste of three lines, then Ctrl-C": [
     { paste: "s 1 2 3 4\np 1 2 3 4\nq 1 2 3 4\n" }, "x", "x", "x", ...keys("s\r1"), "Control+C",
   ],
-  // (in a window 680 pixels wide: 70 columns)
+  // (in a window 680 pixels wide: 68 columns)
   "in a window narrower than the menu's last line": [
     ...keys("m\r"), "ArrowUp", "ArrowUp", ...keys(" 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16"),
     "Home", "Delete", "Delete", "Control+E", "Control+W", "Control+W", ...keys("è\r"), "x",
