@@ -81,8 +81,8 @@ bool is_fault(int signal)
     return std::find(std::begin(faults), std::end(faults), signal) != std::end(faults);
 }
 
-// The rest of a key's bytes arrive together; silence this long ends the key
-// (a lone Escape, or a sequence cut short).
+// Silence this long after an Escape makes it the Escape key: a sequence
+// would have gone on by then.
 constexpr timespec key_gap{0, 100'000'000};
 
 // What a pause turns off: lines, and the echo of the key.
@@ -302,7 +302,8 @@ void wait_for_key(int fd)
         if (!changed && !enter_raw_mode(fd, key_mode))
             return;
         pollfd ready{fd, POLLIN, 0};
-        int polled = ppoll(&ready, 1, size == 0 ? nullptr : &key_gap, signals.wait_mask());
+        const timespec* gap = ended_by_silence(key, size) ? &key_gap : nullptr;
+        int polled = ppoll(&ready, 1, gap, signals.wait_mask());
         if (int signal = take_caught_signal()) {
             deliver(signal);
             continue;

@@ -81,7 +81,8 @@ void wait_for_key(int fd)
     std::size_t size = 0;
     for (;;) {
         // One byte at a time: whatever came after the key stays with the host.
-        long got = host_wait(fd, key + size, 1, size == 0 ? -1 : key_gap_ms);
+        long got = host_wait(fd, key + size, 1,
+                             ended_by_silence(reinterpret_cast<unsigned char*>(key), size) ? key_gap_ms : -1);
         if (got == interrupted)
             end_as_interrupted();
         if (got == resized)

@@ -525,6 +525,60 @@ TEST_F(LineEditing, CtrlCMidLineGivesTheTerminalBack)
 
 namespace {
 
+// A slow link (ssh over a bad line) can stop anywhere inside what one key or
+// one paste sends, for longer than any timer: the bytes decide where a
+// sequence ends, and only the Escape key alone waits for the silence.
+class SlowLink : public LineEditing {
+protected:
+    const std::string paste_start = "\x1b[200~", paste_end = "\x1b[201~";
+
+    void type_with_gap(const std::string& before, const std::string& after)
+    {
+        session.type(before);
+        std::this_thread::sleep_for(500ms);
+        session.type(after);
+    }
+};
+
+// Every cut of both markers in one session: a paste whose start was cut
+// must still be a paste (not typed keys, which give "Scelta non
+// consentita"), and one whose end was cut must end there, or the pause's
+// key would be taken for pasted text.
+TEST_F(SlowLink, APasteCutAnywhereInItsMarkersIsStillOnePaste)
+{
+    for (std::size_t cut = 1; cut < paste_start.size(); ++cut) {
+        SCOPED_TRACE("markers cut after " + std::to_string(cut) + " bytes");
+        type_with_gap(paste_start.substr(0, cut), paste_start.substr(cut) + "q\r1 2 3 4\r" + paste_end.substr(0, cut));
+        std::this_thread::sleep_for(500ms);
+        session.type(paste_end.substr(cut));
+        expect_result("Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i");
+        EXPECT_EQ(session.screen().find("Scelta non consentita"), std::string::npos);
+        session.type("k");
+        ASSERT_TRUE(session.read_until(menu_prompt)) << "the pause's key ends the pause";
+    }
+}
+
+TEST_F(SlowLink, AnArrowCutAfterItsBracketIsOneKey)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "15");
+    type_with_gap("\x1b[", "D2\r");
+    at("valore di b1 = ", "0 0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 125 +0i");
+}
+
+TEST_F(SlowLink, CtrlCInsideAPasteThatNeverEndsStillInterrupts)
+{
+    type_with_gap(paste_start + "s\r1 2", "\x03");
+    EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGINT));
+    EXPECT_TRUE(session.read_until(paste_off));
+    expect_settings_as_found();
+}
+
+} // namespace
+
+namespace {
+
 // Standard input that can't be read, at a terminal: the message is said on
 // a line of its own, not glued to the menu's prompt, in the user's language.
 TEST(Messages, AReadErrorStartsOnALineOfItsOwnInTheUsersLanguage)
