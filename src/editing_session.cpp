@@ -74,7 +74,7 @@ TerminalEvent EditingSession::wait(Wait how, bool drawn)
         break;
     case TerminalEvent::continued:
         if (drawn)
-            editor_.redraw();
+            editor_.redraw(terminal_columns(out_.fd()));
         break;
     case TerminalEvent::failed: error_ = errno; [[fallthrough]];
     case TerminalEvent::ended: ended_ = true; break;

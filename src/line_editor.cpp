@@ -342,8 +342,10 @@ void LineEditor::resize(int columns)
     refresh();
 }
 
-void LineEditor::redraw()
+void LineEditor::redraw(int columns)
 {
+    if (columns > 0)
+        columns_ = columns;
     echo_ += '\r';
     echo_ += esc::erase_below;
     echo_ += prompt_;

@@ -34,8 +34,9 @@ public:
     // as a terminal that rewraps its lines has moved it.
     void resize(int columns);
     // The screen no longer shows the line (the program was stopped and
-    // continued): draws the prompt and the line again on the current row.
-    void redraw();
+    // continued): draws the prompt and the line again on the current row,
+    // in a window now `columns` wide.
+    void redraw(int columns);
 
     // What to write to the terminal since the last call.
     std::string take_echo();
