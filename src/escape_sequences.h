@@ -41,6 +41,8 @@ constexpr std::string_view left[] = {"\x1b[D", "\x1bOD"};
 constexpr std::string_view home[] = {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"};
 constexpr std::string_view end[] = {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"};
 constexpr std::string_view del[] = {"\x1b[3~"};
+// Alt+Backspace: Escape before what Backspace sends (DEL, or Ctrl-H).
+constexpr std::string_view erase_word[] = {"\x1b\x7f", "\x1b\x08"};
 } // namespace key
 
 } // namespace esc

@@ -145,6 +145,15 @@ bool is_one_of(std::string_view key, const auto& sequences)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Letters and digits, as readline's words are made of: any character beyond
+// ASCII counts as a letter, each of its bytes.
+bool is_word_byte(char c)
+{
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= 'A' && byte <= 'Z');
+}
+
 namespace ctrl {
 constexpr char a = 0x01, b = 0x02, d = 0x04, e = 0x05, f = 0x06, h = 0x08, k = 0x0B,
                n = 0x0E, p = 0x10, u = 0x15, w = 0x17;
@@ -221,8 +230,8 @@ LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
     return Outcome::editing;
 }
 
-// Any key not named here (a function key, Alt with a key, a lone Escape)
-// does nothing.
+// Any key not named here (a function key, Alt with another key, a lone
+// Escape) does nothing.
 void LineEditor::press_sequence(std::string_view key)
 {
     if (is_one_of(key, esc::key::left))
@@ -239,6 +248,8 @@ void LineEditor::press_sequence(std::string_view key)
         recall(browsing_ + 1);
     else if (is_one_of(key, esc::key::del))
         delete_forward();
+    else if (is_one_of(key, esc::key::erase_word))
+        erase(alphanumeric_word_start(), cursor_);
 }
 
 void LineEditor::backward()
@@ -266,6 +277,19 @@ std::size_t LineEditor::word_start() const
     while (from > 0 && is_blank(line_[from - 1]))
         --from;
     while (from > 0 && !is_blank(line_[from - 1]))
+        --from;
+    return from;
+}
+
+// Alt+Backspace's word, as readline's backward-kill-word: what is neither a
+// letter nor a digit before the cursor, and the letters and digits before
+// that. Where Ctrl-W erases "2.5e3", it erases "5e3" of it, then "2.".
+std::size_t LineEditor::alphanumeric_word_start() const
+{
+    std::size_t from = cursor_;
+    while (from > 0 && !is_word_byte(line_[from - 1]))
+        --from;
+    while (from > 0 && is_word_byte(line_[from - 1]))
         --from;
     return from;
 }

@@ -58,6 +58,7 @@ private:
     void forward();
     void delete_forward();
     std::size_t word_start() const;
+    std::size_t alphanumeric_word_start() const;
     void erase(std::size_t from, std::size_t to);
     void move_to(std::size_t cursor);
     void show(std::string text);

@@ -1,6 +1,7 @@
 #include "editing_model.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <random>
 
@@ -29,6 +30,13 @@ std::string joined(const std::vector<std::string>& chars)
 
 bool is_blank(const std::string& c) { return c == " " || c == "\t"; }
 
+// A letter or a digit; every character beyond ASCII counts as a letter.
+bool is_alphanumeric(const std::string& c)
+{
+    auto first = static_cast<unsigned char>(c[0]);
+    return first >= 0x80 || std::isalnum(first);
+}
+
 } // namespace
 
 std::string key_bytes(const EditAction& action)
@@ -48,6 +56,7 @@ std::string key_bytes(const EditAction& action)
     case EditKey::ctrl_u: return "\x15";
     case EditKey::ctrl_k: return "\x0b";
     case EditKey::ctrl_w: return "\x17";
+    case EditKey::alt_backspace: return pick({"\x1b\x7f", "\x1b\x08"});
     case EditKey::up: return pick({"\x1b[A", "\x1bOA", "\x10"});
     case EditKey::down: return pick({"\x1b[B", "\x1bOB", "\x0e"});
     case EditKey::enter: return pick({"\r", "\n"});
@@ -96,6 +105,16 @@ bool EditingModel::press(const EditAction& action)
         while (from > 0 && is_blank(chars_[from - 1]))
             --from;
         while (from > 0 && !is_blank(chars_[from - 1]))
+            --from;
+        chars_.erase(chars_.begin() + static_cast<long>(from), chars_.begin() + static_cast<long>(cursor_));
+        cursor_ = from;
+        break;
+    }
+    case EditKey::alt_backspace: {
+        std::size_t from = cursor_;
+        while (from > 0 && !is_alphanumeric(chars_[from - 1]))
+            --from;
+        while (from > 0 && is_alphanumeric(chars_[from - 1]))
             --from;
         chars_.erase(chars_.begin() + static_cast<long>(from), chars_.begin() + static_cast<long>(cursor_));
         cursor_ = from;

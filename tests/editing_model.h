@@ -17,7 +17,7 @@
 enum class EditKey {
     character,  // types `text`, one character
     left, right, home, end,
-    backspace, del, ctrl_d, ctrl_u, ctrl_k, ctrl_w,
+    backspace, del, ctrl_d, ctrl_u, ctrl_k, ctrl_w, alt_backspace,
     up, down, enter,
     paste,       // pastes `text`, which may hold line breaks
     ignored,     // a function key, Alt with a key

@@ -442,6 +442,16 @@ TEST_F(LineEditing, ALineDrawnAfterAResizeIsReadAsTyped)
     expect_result("La somma tra Z1 e Z2 e' = 2.34568e+007 +0i");
 }
 
+// Alt+Backspace erases the word before the cursor, as readline's does: the
+// word erase that works where Ctrl-W is taken (a browser closes its tab).
+TEST_F(LineEditing, AltBackspaceErasesTheWordBeforeTheCursor)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "12 3.45\x1b\x7f" "6\r");
+    at("valore di b1 = ", "0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 12 +3.6i");
+}
+
 // Several keys arriving at once (a slow link): the first ends the pause,
 // the next waits on the menu's line, shown, for Enter.
 TEST_F(LineEditing, KeysThatComeWithThePauseKeyWaitOnTheNextLine)
