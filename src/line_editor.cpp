@@ -1,5 +1,6 @@
 #include "line_editor.h"
 
+#include "character_width.h"
 #include "escape_sequences.h"
 #include "utf8.h"
 
@@ -40,37 +41,7 @@ char32_t code_point(std::string_view character)
     }
 }
 
-struct Range {
-    char32_t first, last;
-};
-
-// Marks drawn over the character before them, and characters that take no room.
-constexpr Range zero_width[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},
-    {0x064B, 0x065F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
-    {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
-};
-// East Asian wide characters and emoji: two columns each.
-constexpr Range double_width[] = {
-    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
-    {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
-    {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
-
-bool in(const auto& ranges, char32_t c)
-{
-    return std::any_of(std::begin(ranges), std::end(ranges),
-                       [&](const Range& r) { return c >= r.first && c <= r.last; });
-}
-
-int columns_taken(std::string_view character)
-{
-    char32_t c = code_point(character);
-    if (in(zero_width, c))
-        return 0;
-    return in(double_width, c) ? 2 : 1;
-}
+int columns_taken(std::string_view character) { return character_width(code_point(character)); }
 
 // Where the terminal's cursor goes when `text` is written at `at`: a
 // character that doesn't fit in the row goes to the start of the next.
