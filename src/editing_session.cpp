@@ -70,7 +70,7 @@ TerminalEvent EditingSession::wait(Wait how, bool drawn)
         break;
     case TerminalEvent::resized:
         if (drawn)
-            editor_.resize(terminal_columns(out_.fd()));
+            editor_.resize(terminal_columns(out_.fd()), terminal_rewraps());
         break;
     case TerminalEvent::continued:
         if (drawn)

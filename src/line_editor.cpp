@@ -47,8 +47,9 @@ int columns_taken(std::string_view character) { return character_width(code_poin
 // character that doesn't fit in the row goes to the start of the next.
 // Appends what to write for it to `shown`, when given: tabs become blanks
 // to the next tab stop, so that the line's look doesn't depend on how the
-// terminal treats a tab near its margin.
-Place draw(std::string_view text, Place at, int columns, std::string* shown)
+// terminal treats a tab near its margin. Appends the width of each thing
+// drawn to `cells`, when given: a blank is one.
+Place draw(std::string_view text, Place at, int columns, std::string* shown, std::vector<int>* cells = nullptr)
 {
     for (std::size_t k = 0; k < text.size();) {
         std::size_t length = character_length(text, k);
@@ -62,6 +63,8 @@ Place draw(std::string_view text, Place at, int columns, std::string* shown)
             at.col += blanks;
             if (shown)
                 shown->append(static_cast<std::size_t>(blanks), ' ');
+            if (cells)
+                cells->insert(cells->end(), static_cast<std::size_t>(blanks), 1);
             continue;
         }
         int width = columns_taken(character);
@@ -70,24 +73,46 @@ Place draw(std::string_view text, Place at, int columns, std::string* shown)
         at.col += width;
         if (shown)
             shown->append(character);
+        if (cells && width > 0)
+            cells->push_back(width);
     }
     return at;
 }
 
 // Where the program's prompt leaves the cursor: its tabs are the
 // terminal's own, which stop at the last column.
-Place prompt_end(std::string_view prompt, int columns)
+Place prompt_end(std::string_view prompt, int columns, std::vector<int>* cells = nullptr)
 {
     Place at;
     for (char c : prompt) {
         if (c == '\t') {
-            if (at.col < columns)
-                at.col = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
+            if (at.col < columns) {
+                int stop = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
+                if (cells)
+                    cells->insert(cells->end(), static_cast<std::size_t>(std::max(stop - at.col, 0)), 1);
+                at.col = stop;
+            }
         } else if (static_cast<unsigned char>(c) >= 0x20) {
-            at = draw(std::string_view{&c, 1}, at, columns, nullptr);
+            at = draw(std::string_view{&c, 1}, at, columns, nullptr, cells);
         }
     }
     return at;
+}
+
+// Where a terminal that rewraps puts cells drawn one after the other, in
+// rows `columns` wide: the row of the cell after them, `next` columns wide,
+// which starts a row of its own where it doesn't fit.
+int rewrapped_row(const std::vector<int>& cells, int next, int columns)
+{
+    int row = 0, col = 0;
+    for (int width : cells) {
+        if (col + width > columns) {
+            ++row;
+            col = 0;
+        }
+        col += width;
+    }
+    return col + next > columns ? row + 1 : row;
 }
 
 void move_up(std::string& echo, int rows)
@@ -151,7 +176,8 @@ void LineEditor::place_after_prompt()
     Place end = prompt_end(prompt_, columns_);
     end_wrapped_ = end.col >= columns_;
     if (end_wrapped_)
-        echo_ += esc::new_row;
+        echo_ += esc::wrap_at_margin;
+    prompt_rows_ = end.row + (end_wrapped_ ? 1 : 0);
     start_ = {0, end_wrapped_ ? 0 : end.col};
     end_ = start_;
     cursor_row_ = 0;
@@ -326,21 +352,49 @@ LineEditor::Outcome LineEditor::finish()
     return Outcome::finished;
 }
 
-void LineEditor::resize(int columns)
+void LineEditor::resize(int columns, bool rewraps)
 {
     if (columns <= 0 || columns == columns_)
         return;
+    // Where the prompt starts, counted from the cursor's row: as drawn, where
+    // the terminal kept the rows as they were; where a terminal that
+    // rewraps has moved the cursor with its character, as drawn at the new
+    // width.
+    int rows_above = rewraps ? rewrapped_cursor_row(columns) : prompt_rows_ + cursor_row_;
     columns_ = columns;
-    Place end = prompt_end(prompt_, columns_);
-    start_ = {0, end.col >= columns_ ? 0 : end.col};
-    cursor_row_ = cursor_place().row;
-    refresh();
+    move_up(echo_, rows_above);
+    draw_prompt_and_line();
 }
 
 void LineEditor::redraw(int columns)
 {
     if (columns > 0)
         columns_ = columns;
+    draw_prompt_and_line();
+}
+
+// The row the cursor is on, counted from the prompt's first row, once a
+// terminal has rewrapped what the editor drew, cell by cell, to `columns`.
+int LineEditor::rewrapped_cursor_row(int columns) const
+{
+    std::vector<int> cells;
+    prompt_end(prompt_, columns_, &cells);
+    std::string_view line = line_;
+    draw(line.substr(0, cursor_), start_, columns_, nullptr, &cells);
+    // What the cursor is on: a character, or a blank; a terminal that
+    // rewraps keeps the cursor on a cell of its own.
+    int next = 1;
+    if (cursor_ < line.size()) {
+        std::string_view character = line.substr(cursor_, character_length(line, cursor_));
+        next = character == "\t" ? 1 : columns_taken(character);
+    }
+    return rewrapped_row(cells, next, columns);
+}
+
+// From the start of the row the prompt starts on: all of it is drawn anew,
+// whatever the terminal made of what was there.
+void LineEditor::draw_prompt_and_line()
+{
     echo_ += '\r';
     echo_ += esc::erase_below;
     echo_ += prompt_;
@@ -384,7 +438,7 @@ void LineEditor::end_row(Place end)
 {
     end_wrapped_ = end.col >= columns_;
     if (end_wrapped_) {
-        echo_ += esc::new_row;
+        echo_ += esc::wrap_at_margin;
         end = {end.row + 1, 0};
     }
     end_ = end;

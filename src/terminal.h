@@ -78,6 +78,12 @@ void give_terminal_back();
 // The window's width in columns (80 when it can't be told).
 int terminal_columns(int output_fd);
 
+// Whether the terminal rewraps the rows of the line the cursor is on when
+// its window changes width, moving the cursor with its character (tmux, VTE,
+// kitty, Windows Terminal); or keeps those rows where they were, cut at the
+// new width, as the page's xterm.js does.
+bool terminal_rewraps();
+
 // What waiting on the taken terminal brought.
 enum class TerminalEvent {
     bytes,      // bytes arrived: they were appended

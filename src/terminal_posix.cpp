@@ -440,6 +440,10 @@ int terminal_columns(int output_fd)
     return size.ws_col;
 }
 
+// Terminal emulators rewrap, as tmux does; xterm itself rewraps nothing,
+// and a line drawn there after a narrowing may show twice.
+bool terminal_rewraps() { return true; }
+
 TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
 {
     const timespec* timeout = how == Wait::forever ? nullptr : how == Wait::key_gap ? &key_gap : &no_time;

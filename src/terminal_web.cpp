@@ -121,6 +121,10 @@ void give_terminal_back()
 
 int terminal_columns(int) { return host_columns(); }
 
+// xterm.js leaves the rows of the cursor's line as they were (its
+// reflowCursorLine option, off by default): the program redraws them.
+bool terminal_rewraps() { return false; }
+
 TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
 {
     char chunk[4096];
