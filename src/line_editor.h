@@ -8,7 +8,8 @@
 //
 // The program's prompt is already on the screen when a line begins, and
 // stays as it is: the editor draws only after it, wraps a long line as the
-// terminal does, and writes the prompt again only when the screen was lost.
+// terminal does, and writes the prompt again only when the screen was lost
+// or the window changed width.
 #pragma once
 
 #include "typed_input.h"
