@@ -2,10 +2,14 @@
 // editing, with what it draws checked on a screen after every key (see
 // tests/editing_model.h).
 //
-// The first byte picks the window's width and the prompt; then each pair of
+// The first byte picks the window's width, the prompt, and the kind of
+// terminal: one that rewraps every line when the window changes width, or
+// one that keeps the rows of the cursor's line (xterm.js). Then each pair of
 // bytes is a key and a detail (which character, which of the key's
-// sequences, how its bytes are cut into reads); a paste takes its text from
-// the bytes that follow it.
+// sequences, how its bytes are cut into reads), or a resize and the new
+// width; a paste takes its text from the bytes that follow it. Resizes come
+// only while the first line is edited: the rows above a later one would
+// move.
 
 #include "editing_model.h"
 
@@ -23,8 +27,9 @@ const char* const prompts[] = {
     "",
     "Premi un tasto per continuare . . . ",
 };
-const char* const alphabet[] = {"a", "1", " ", "\t", "\xc3\xa8", "\xe6\xbc\xa2", ".", "\xe2\x82\xac"};
+const char* const alphabet[] = {"a", "1", " ", "\t", "\xc3\xa8", "\xe6\xbc\xa2", "\xf0\x9f\x9a\x80", "\xe2\x82\xac"};
 constexpr int key_count = static_cast<int>(EditKey::lone_escape) + 1;
+constexpr int resize = key_count;  // the action after the keys
 
 void fail(const std::string& what)
 {
@@ -40,8 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     int columns = 4 + data[0] % 90;
     EditorOnScreen editor{prompts[data[0] / 90 % 4], columns};
+    Screen::Reflow reflow = data[0] % 2 ? Screen::Reflow::all : Screen::Reflow::but_the_cursor_line;
     for (std::size_t at = 1; at + 1 < size; at += 2) {
-        EditAction action{static_cast<EditKey>(data[at] % key_count), "", data[at + 1] % 8};
+        if (data[at] % (key_count + 1) == resize) {
+            if (editor.lines().empty()) {
+                editor.resize(4 + data[at + 1] % 90, reflow);
+                std::string wrong = editor.check();
+                if (!wrong.empty())
+                    fail("screen after a resize: " + wrong);
+            }
+            continue;
+        }
+        EditAction action{static_cast<EditKey>(data[at] % (key_count + 1)), "", data[at + 1] % 8};
         if (action.key == EditKey::character)
             action.text = alphabet[data[at + 1] % 8];
         if (action.key == EditKey::paste) {

@@ -70,11 +70,11 @@ TerminalEvent EditingSession::wait(Wait how, bool drawn)
         break;
     case TerminalEvent::resized:
         if (drawn)
-            editor_.resize(terminal_columns(out_.fd()));
+            editor_.resize(terminal_columns(out_.fd()), terminal_rewraps());
         break;
     case TerminalEvent::continued:
         if (drawn)
-            editor_.redraw();
+            editor_.redraw(terminal_columns(out_.fd()));
         break;
     case TerminalEvent::failed: error_ = errno; [[fallthrough]];
     case TerminalEvent::ended: ended_ = true; break;

@@ -23,6 +23,11 @@ constexpr char cursor_up = 'A';
 constexpr char cursor_forward = 'C';
 constexpr std::string_view erase_below = "\x1b[J";  // from the cursor to the end of the screen
 constexpr std::string_view new_row = "\n";  // the terminal adds its carriage return
+// From the margin, where the terminal waits to wrap, to the start of the
+// next row: a blank makes the terminal wrap, and the carriage return goes
+// back over it. Unlike a line feed, this keeps both rows one line for a
+// terminal that rewraps its lines when the window changes width.
+constexpr std::string_view wrap_at_margin = " \r";
 
 // Bracketed paste: while it is on, the terminal wraps pasted text in the
 // two markers, so that a paste is never taken for keys.
@@ -41,6 +46,8 @@ constexpr std::string_view left[] = {"\x1b[D", "\x1bOD"};
 constexpr std::string_view home[] = {"\x1b[H", "\x1bOH", "\x1b[1~", "\x1b[7~"};
 constexpr std::string_view end[] = {"\x1b[F", "\x1bOF", "\x1b[4~", "\x1b[8~"};
 constexpr std::string_view del[] = {"\x1b[3~"};
+// Alt+Backspace: Escape before what Backspace sends (DEL, or Ctrl-H).
+constexpr std::string_view erase_word[] = {"\x1b\x7f", "\x1b\x08"};
 } // namespace key
 
 } // namespace esc

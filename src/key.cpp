@@ -59,3 +59,13 @@ std::size_t key_length(const unsigned char* bytes, std::size_t size)
         return max_key_bytes;
     return length < max_key_bytes ? length : max_key_bytes;
 }
+
+bool ended_by_silence(const unsigned char* bytes, std::size_t size)
+{
+    if (size == 0)
+        return false;
+    for (std::size_t k = 0; k < size; ++k)
+        if (bytes[k] != static_cast<unsigned char>(esc::escape))
+            return false;
+    return true;
+}

@@ -1,5 +1,6 @@
 #include "line_editor.h"
 
+#include "character_width.h"
 #include "escape_sequences.h"
 #include "utf8.h"
 
@@ -40,44 +41,15 @@ char32_t code_point(std::string_view character)
     }
 }
 
-struct Range {
-    char32_t first, last;
-};
-
-// Marks drawn over the character before them, and characters that take no room.
-constexpr Range zero_width[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},
-    {0x064B, 0x065F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},
-    {0x20D0, 0x20FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF},
-};
-// East Asian wide characters and emoji: two columns each.
-constexpr Range double_width[] = {
-    {0x1100, 0x115F},   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
-    {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
-    {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F},
-    {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
-};
-
-bool in(const auto& ranges, char32_t c)
-{
-    return std::any_of(std::begin(ranges), std::end(ranges),
-                       [&](const Range& r) { return c >= r.first && c <= r.last; });
-}
-
-int columns_taken(std::string_view character)
-{
-    char32_t c = code_point(character);
-    if (in(zero_width, c))
-        return 0;
-    return in(double_width, c) ? 2 : 1;
-}
+int columns_taken(std::string_view character) { return character_width(code_point(character)); }
 
 // Where the terminal's cursor goes when `text` is written at `at`: a
 // character that doesn't fit in the row goes to the start of the next.
 // Appends what to write for it to `shown`, when given: tabs become blanks
 // to the next tab stop, so that the line's look doesn't depend on how the
-// terminal treats a tab near its margin.
-Place draw(std::string_view text, Place at, int columns, std::string* shown)
+// terminal treats a tab near its margin. Appends the width of each thing
+// drawn to `cells`, when given: a blank is one.
+Place draw(std::string_view text, Place at, int columns, std::string* shown, std::vector<int>* cells = nullptr)
 {
     for (std::size_t k = 0; k < text.size();) {
         std::size_t length = character_length(text, k);
@@ -91,6 +63,8 @@ Place draw(std::string_view text, Place at, int columns, std::string* shown)
             at.col += blanks;
             if (shown)
                 shown->append(static_cast<std::size_t>(blanks), ' ');
+            if (cells)
+                cells->insert(cells->end(), static_cast<std::size_t>(blanks), 1);
             continue;
         }
         int width = columns_taken(character);
@@ -99,24 +73,46 @@ Place draw(std::string_view text, Place at, int columns, std::string* shown)
         at.col += width;
         if (shown)
             shown->append(character);
+        if (cells && width > 0)
+            cells->push_back(width);
     }
     return at;
 }
 
 // Where the program's prompt leaves the cursor: its tabs are the
 // terminal's own, which stop at the last column.
-Place prompt_end(std::string_view prompt, int columns)
+Place prompt_end(std::string_view prompt, int columns, std::vector<int>* cells = nullptr)
 {
     Place at;
     for (char c : prompt) {
         if (c == '\t') {
-            if (at.col < columns)
-                at.col = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
+            if (at.col < columns) {
+                int stop = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
+                if (cells)
+                    cells->insert(cells->end(), static_cast<std::size_t>(std::max(stop - at.col, 0)), 1);
+                at.col = stop;
+            }
         } else if (static_cast<unsigned char>(c) >= 0x20) {
-            at = draw(std::string_view{&c, 1}, at, columns, nullptr);
+            at = draw(std::string_view{&c, 1}, at, columns, nullptr, cells);
         }
     }
     return at;
+}
+
+// Where a terminal that rewraps puts cells drawn one after the other, in
+// rows `columns` wide: the row of the cell after them, `next` columns wide,
+// which starts a row of its own where it doesn't fit.
+int rewrapped_row(const std::vector<int>& cells, int next, int columns)
+{
+    int row = 0, col = 0;
+    for (int width : cells) {
+        if (col + width > columns) {
+            ++row;
+            col = 0;
+        }
+        col += width;
+    }
+    return col + next > columns ? row + 1 : row;
 }
 
 void move_up(std::string& echo, int rows)
@@ -145,6 +141,15 @@ bool is_one_of(std::string_view key, const auto& sequences)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Letters and digits, as readline's words are made of: any character beyond
+// ASCII counts as a letter, each of its bytes.
+bool is_word_byte(char c)
+{
+    auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+           (byte >= 'A' && byte <= 'Z');
+}
+
 namespace ctrl {
 constexpr char a = 0x01, b = 0x02, d = 0x04, e = 0x05, f = 0x06, h = 0x08, k = 0x0B,
                n = 0x0E, p = 0x10, u = 0x15, w = 0x17;
@@ -171,7 +176,8 @@ void LineEditor::place_after_prompt()
     Place end = prompt_end(prompt_, columns_);
     end_wrapped_ = end.col >= columns_;
     if (end_wrapped_)
-        echo_ += esc::new_row;
+        echo_ += esc::wrap_at_margin;
+    prompt_rows_ = end.row + (end_wrapped_ ? 1 : 0);
     start_ = {0, end_wrapped_ ? 0 : end.col};
     end_ = start_;
     cursor_row_ = 0;
@@ -221,8 +227,8 @@ LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
     return Outcome::editing;
 }
 
-// Any key not named here (a function key, Alt with a key, a lone Escape)
-// does nothing.
+// Any key not named here (a function key, Alt with another key, a lone
+// Escape) does nothing.
 void LineEditor::press_sequence(std::string_view key)
 {
     if (is_one_of(key, esc::key::left))
@@ -239,6 +245,8 @@ void LineEditor::press_sequence(std::string_view key)
         recall(browsing_ + 1);
     else if (is_one_of(key, esc::key::del))
         delete_forward();
+    else if (is_one_of(key, esc::key::erase_word))
+        erase(alphanumeric_word_start(), cursor_);
 }
 
 void LineEditor::backward()
@@ -266,6 +274,19 @@ std::size_t LineEditor::word_start() const
     while (from > 0 && is_blank(line_[from - 1]))
         --from;
     while (from > 0 && !is_blank(line_[from - 1]))
+        --from;
+    return from;
+}
+
+// Alt+Backspace's word, as readline's backward-kill-word: what is neither a
+// letter nor a digit before the cursor, and the letters and digits before
+// that. Where Ctrl-W erases "2.5e3", it erases "5e3" of it, then "2.".
+std::size_t LineEditor::alphanumeric_word_start() const
+{
+    std::size_t from = cursor_;
+    while (from > 0 && !is_word_byte(line_[from - 1]))
+        --from;
+    while (from > 0 && is_word_byte(line_[from - 1]))
         --from;
     return from;
 }
@@ -331,18 +352,48 @@ LineEditor::Outcome LineEditor::finish()
     return Outcome::finished;
 }
 
-void LineEditor::resize(int columns)
+void LineEditor::resize(int columns, bool rewraps)
 {
     if (columns <= 0 || columns == columns_)
         return;
+    // Where the prompt starts, counted from the cursor's row: as drawn, where
+    // the terminal kept the rows as they were; where a terminal that
+    // rewraps has moved the cursor with its character, as drawn at the new
+    // width.
+    int rows_above = rewraps ? rewrapped_cursor_row(columns) : prompt_rows_ + cursor_row_;
     columns_ = columns;
-    Place end = prompt_end(prompt_, columns_);
-    start_ = {0, end.col >= columns_ ? 0 : end.col};
-    cursor_row_ = cursor_place().row;
-    refresh();
+    move_up(echo_, rows_above);
+    draw_prompt_and_line();
 }
 
-void LineEditor::redraw()
+void LineEditor::redraw(int columns)
+{
+    if (columns > 0)
+        columns_ = columns;
+    draw_prompt_and_line();
+}
+
+// The row the cursor is on, counted from the prompt's first row, once a
+// terminal has rewrapped what the editor drew, cell by cell, to `columns`.
+int LineEditor::rewrapped_cursor_row(int columns) const
+{
+    std::vector<int> cells;
+    prompt_end(prompt_, columns_, &cells);
+    std::string_view line = line_;
+    draw(line.substr(0, cursor_), start_, columns_, nullptr, &cells);
+    // What the cursor is on: a character, or a blank; a terminal that
+    // rewraps keeps the cursor on a cell of its own.
+    int next = 1;
+    if (cursor_ < line.size()) {
+        std::string_view character = line.substr(cursor_, character_length(line, cursor_));
+        next = character == "\t" ? 1 : columns_taken(character);
+    }
+    return rewrapped_row(cells, next, columns);
+}
+
+// From the start of the row the prompt starts on: all of it is drawn anew,
+// whatever the terminal made of what was there.
+void LineEditor::draw_prompt_and_line()
 {
     echo_ += '\r';
     echo_ += esc::erase_below;
@@ -387,7 +438,7 @@ void LineEditor::end_row(Place end)
 {
     end_wrapped_ = end.col >= columns_;
     if (end_wrapped_) {
-        echo_ += esc::new_row;
+        echo_ += esc::wrap_at_margin;
         end = {end.row + 1, 0};
     }
     end_ = end;

@@ -8,7 +8,8 @@
 //
 // The program's prompt is already on the screen when a line begins, and
 // stays as it is: the editor draws only after it, wraps a long line as the
-// terminal does, and writes the prompt again only when the screen was lost.
+// terminal does, and writes the prompt again only when the screen was lost
+// or the window changed width.
 #pragma once
 
 #include "typed_input.h"
@@ -30,12 +31,16 @@ public:
     // the screen's current line, in a window `columns` wide.
     void begin(std::string_view prompt, int columns);
     Outcome press(const Keystroke& keystroke);
-    // The window is now `columns` wide: the line is drawn again to fit it,
-    // as a terminal that rewraps its lines has moved it.
-    void resize(int columns);
+    // The window is now `columns` wide: the prompt and the line are drawn
+    // again to fit it, from the row the prompt starts on. `rewraps`: the
+    // terminal rewraps the line the cursor is on (as tmux, VTE, kitty do),
+    // which moves the cursor with its character; or it keeps that line's
+    // rows as they were, cut at the new width (as xterm.js does).
+    void resize(int columns, bool rewraps);
     // The screen no longer shows the line (the program was stopped and
-    // continued): draws the prompt and the line again on the current row.
-    void redraw();
+    // continued): draws the prompt and the line again on the current row,
+    // in a window now `columns` wide.
+    void redraw(int columns);
 
     // What to write to the terminal since the last call.
     std::string take_echo();
@@ -57,12 +62,15 @@ private:
     void forward();
     void delete_forward();
     std::size_t word_start() const;
+    std::size_t alphanumeric_word_start() const;
     void erase(std::size_t from, std::size_t to);
     void move_to(std::size_t cursor);
     void show(std::string text);
     Outcome finish();
     void recall(std::size_t entry);
     void place_after_prompt();
+    void draw_prompt_and_line();
+    int rewrapped_cursor_row(int columns) const;
     void refresh();
     void draw_from_start();
     void end_row(Place end);
@@ -70,6 +78,7 @@ private:
 
     std::string prompt_;
     int columns_ = 80;
+    int prompt_rows_ = 0;  // rows from the prompt's first to the line's first
     Place start_;         // where the line's first character goes
     int cursor_row_ = 0;  // the row the terminal's cursor is on now
     Place end_;           // where the terminal's cursor is after the line

@@ -40,7 +40,11 @@ void erase_screen(Output& out);
 // Ctrl-\, SIGTERM, SIGHUP, SIGUSR1, SIGALRM, the real-time ones, a fault...)
 // restores the terminal and then ends the program as that signal does;
 // Ctrl-Z restores it before the program stops and waits again after it is
-// continued. Signals ignored at start stay ignored. On Windows the console's
+// continued. After any stop (SIGSTOP too) the terminal is taken again only
+// once the program is back in the foreground, as `fg` brings it; a signal
+// that ends the program, sent while it was stopped (`kill %1`), ends it
+// first. While in the background the program never touches the terminal's
+// settings: they are the shell's then. Signals ignored at start stay ignored. On Windows the console's
 // line input and echo are turned off instead, and Ctrl-C, Ctrl-Break and
 // closing the window give the console mode back before the program ends as
 // it would have; the key events already waiting when the pause starts (typed
@@ -61,7 +65,8 @@ void wait_for_key(int fd);
 // send their signals; pastes come wrapped in bracketed-paste markers. The
 // terminal is given back exactly as it was found on every way out: at exit,
 // on a write error, on every signal that ends the program, after a fault,
-// before a stop (taken again after it). Returns false where the program
+// before a stop (taken again after any stop, once back in the foreground,
+// as the pause does). Returns false where the program
 // doesn't edit lines itself (a Windows console edits its own) or the
 // terminal can't be taken: the dialogue then reads as from any stream.
 bool take_terminal(int input_fd, int output_fd);
@@ -73,13 +78,20 @@ void give_terminal_back();
 // The window's width in columns (80 when it can't be told).
 int terminal_columns(int output_fd);
 
+// Whether the terminal rewraps the rows of the line the cursor is on when
+// its window changes width, moving the cursor with its character (tmux, VTE,
+// kitty, Windows Terminal); or keeps those rows where they were, cut at the
+// new width, as the page's xterm.js does.
+bool terminal_rewraps();
+
 // What waiting on the taken terminal brought.
 enum class TerminalEvent {
     bytes,      // bytes arrived: they were appended
     silence,    // the wait's time ran out with nothing new
     resized,    // the window changed size
-    continued,  // the program was stopped and is going on: the terminal is
-                // taken again, and what it showed may be gone
+    continued,  // the program was stopped and is going on in the
+                // foreground: the terminal is taken again, and what it
+                // showed may be gone
     ended,      // the end of the input: the terminal hung up
     failed,     // the input can't be read: errno says why
 };

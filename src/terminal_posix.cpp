@@ -41,8 +41,9 @@ volatile sig_atomic_t caught[NSIG] = {};
 //
 // Left alone: SIGTTIN and SIGTTOU, whose stop is how a shell keeps a pause
 // it put in the background off the terminal; and the signals whose default
-// is to be ignored (SIGCHLD, SIGCONT, SIGURG, SIGWINCH), which never end the
-// pause.
+// is to be ignored (SIGCHLD, SIGURG), which never end the pause. SIGCONT,
+// also ignored by default, is caught apart: after any stop the terminal is
+// taken again.
 constexpr int standard_caught_signals[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
     SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
@@ -81,8 +82,8 @@ bool is_fault(int signal)
     return std::find(std::begin(faults), std::end(faults), signal) != std::end(faults);
 }
 
-// The rest of a key's bytes arrive together; silence this long ends the key
-// (a lone Escape, or a sequence cut short).
+// Silence this long after an Escape makes it the Escape key: a sequence
+// would have gone on by then.
 constexpr timespec key_gap{0, 100'000'000};
 
 // What a pause turns off: lines, and the echo of the key.
@@ -91,9 +92,22 @@ constexpr tcflag_t key_mode = ICANON | ECHO;
 // Ctrl-O, so that those keys reach the editor like any other.
 constexpr tcflag_t editing_mode = ICANON | ECHO | IEXTEN;
 
+// Whether fd is a terminal whose foreground is another process group: a
+// shell's, that put the program in the background. The terminal is theirs:
+// changing its settings would stop the program (SIGTTOU) or upset the shell's
+// own line editing. Async-signal-safe.
+bool in_background(int fd)
+{
+    pid_t foreground = tcgetpgrp(fd);
+    return foreground != -1 && foreground != getpgrp();
+}
+
 bool enter_raw_mode(int fd, tcflag_t off)
 {
-    if (tcgetattr(fd, &saved) != 0)
+    // Still changed after a stop nobody could catch (SIGSTOP): the shell has
+    // set its own settings since, but those found at the start are the ones
+    // to give back.
+    if (!changed && tcgetattr(fd, &saved) != 0)
         return false;
     termios raw = saved;
     raw.c_lflag &= ~off;
@@ -121,12 +135,12 @@ void turn_paste_on(int fd)
 // Async-signal-safe: a fault's handler calls it.
 void restore_terminal()
 {
-    if (paste_fd >= 0) {
+    if (paste_fd >= 0 && !in_background(paste_fd)) {
         ssize_t written = write(paste_fd, esc::bracketed_paste_off.data(), esc::bracketed_paste_off.size());
         (void)written;
         paste_fd = -1;
     }
-    if (!changed)
+    if (!changed || in_background(changed_fd))
         return;
     tcsetattr(changed_fd, TCSANOW, &saved);
     changed = 0;
@@ -142,13 +156,25 @@ void take_default_action(int signal)
 
 void record_signal(int signal) { caught[signal] = 1; }
 
-// The signal caught since the last look, if any: one that ends or stops
-// the program before a resize.
+// Which caught signal is acted on first: one that ends the program, then a
+// stop, then going on after a stop, then a resize. A program killed while
+// stopped (bash's `kill %1` sends SIGTERM, then SIGCONT) ends at once.
+int urgency(int signal)
+{
+    switch (signal) {
+    case SIGTSTP: return 1;
+    case SIGCONT: return 2;
+    case SIGWINCH: return 3;
+    default: return 0;
+    }
+}
+
+// The signal caught since the last look, if any, the most urgent first.
 int take_caught_signal()
 {
     int found = 0;
     for (int signal = 1; signal < NSIG; ++signal) {
-        if (caught[signal] && (found == 0 || found == SIGWINCH))
+        if (caught[signal] && (found == 0 || urgency(signal) < urgency(found)))
             found = signal;
     }
     if (found)
@@ -180,18 +206,17 @@ sigset_t signal_set(int signal)
 // (a blocked fault ends the program on the spot) and act in their handler.
 //
 // The line editor also hears of a resized window (SIGWINCH), which it
-// redraws for.
+// redraws for; both hear of going on after a stop (SIGCONT).
 class SignalGuard {
 public:
     explicit SignalGuard(bool catch_resize = false) : catch_resize_(catch_resize)
     {
-        sigset_t deferred;
-        sigemptyset(&deferred);
+        sigemptyset(&deferred_);
         for_each_signal([&](int signal) {
             if (!is_fault(signal))
-                sigaddset(&deferred, signal);
+                sigaddset(&deferred_, signal);
         });
-        sigprocmask(SIG_BLOCK, &deferred, &wait_mask_);
+        sigprocmask(SIG_BLOCK, &deferred_, &wait_mask_);
         for_each_signal([&](int signal) {
             sigaction(signal, nullptr, &previous_[signal]);
             // A signal the program was started to ignore stays ignored.
@@ -208,6 +233,16 @@ public:
     SignalGuard& operator=(const SignalGuard&) = delete;
 
     const sigset_t* wait_mask() const { return &wait_mask_; }
+
+    // Takes the signals that arrived while blocked, as caught, without
+    // waiting.
+    void collect_pending() const
+    {
+        constexpr timespec no_wait{0, 0};
+        int signal;
+        while ((signal = sigtimedwait(&deferred_, nullptr, &no_wait)) > 0)
+            caught[signal] = 1;
+    }
 
     static void catch_signal(int signal)
     {
@@ -227,11 +262,13 @@ private:
     void for_each_signal(Action action)
     {
         for_each_caught_signal(action);
+        action(SIGCONT);
         if (catch_resize_)
             action(SIGWINCH);
     }
 
     bool catch_resize_;
+    sigset_t deferred_;
     sigset_t wait_mask_;
     struct sigaction previous_[NSIG];
 };
@@ -248,6 +285,25 @@ void deliver(int signal)
     // Continued after a stop.
     sigprocmask(SIG_BLOCK, &set, nullptr);
     SignalGuard::catch_signal(signal);
+}
+
+// Going on after a stop (Ctrl-Z's, or a SIGSTOP nobody could catch).
+// Returns once the program is the terminal's foreground job, so that taking
+// the terminal back can't stop it again: a job continued in the background
+// (`bg`, or a `kill` at a stopped job) waits for the SIGCONT that `fg` sends
+// once it has handed the terminal over. Any signal that ends the program,
+// sent while it was stopped, ends it first.
+void wait_for_foreground(int fd, const SignalGuard& signals)
+{
+    for (;;) {
+        signals.collect_pending();
+        while (int signal = take_caught_signal())
+            if (signal != SIGCONT && signal != SIGWINCH)
+                deliver(signal);  // comes back only after another stop
+        if (!in_background(fd))
+            return;
+        sigsuspend(signals.wait_mask());
+    }
 }
 
 struct RestoreOnExit {
@@ -302,9 +358,14 @@ void wait_for_key(int fd)
         if (!changed && !enter_raw_mode(fd, key_mode))
             return;
         pollfd ready{fd, POLLIN, 0};
-        int polled = ppoll(&ready, 1, size == 0 ? nullptr : &key_gap, signals.wait_mask());
+        const timespec* gap = ended_by_silence(key, size) ? &key_gap : nullptr;
+        int polled = ppoll(&ready, 1, gap, signals.wait_mask());
         if (int signal = take_caught_signal()) {
-            deliver(signal);
+            if (signal != SIGCONT)
+                deliver(signal);  // comes back only after a stop
+            wait_for_foreground(fd, signals);
+            if (!enter_raw_mode(fd, key_mode))
+                return;
             continue;
         }
         if (polled == 0)
@@ -379,6 +440,10 @@ int terminal_columns(int output_fd)
     return size.ws_col;
 }
 
+// Terminal emulators rewrap, as tmux does; xterm itself rewraps nothing,
+// and a line drawn there after a narrowing may show twice.
+bool terminal_rewraps() { return true; }
+
 TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
 {
     const timespec* timeout = how == Wait::forever ? nullptr : how == Wait::key_gap ? &key_gap : &no_time;
@@ -388,7 +453,9 @@ TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
         if (int signal = take_caught_signal()) {
             if (signal == SIGWINCH)
                 return TerminalEvent::resized;
-            deliver(signal);  // comes back only after a stop
+            if (signal != SIGCONT)
+                deliver(signal);  // comes back only after a stop
+            wait_for_foreground(input_fd, *session.signals);
             take_session_terminal();
             return TerminalEvent::continued;
         }

@@ -87,7 +87,8 @@ void wait_for_key(int fd)
     std::size_t size = 0;
     for (;;) {
         // One byte at a time: whatever came after the key stays with the host.
-        long got = host_wait(fd, key + size, 1, size == 0 ? -1 : key_gap_ms);
+        long got = host_wait(fd, key + size, 1,
+                             ended_by_silence(reinterpret_cast<unsigned char*>(key), size) ? key_gap_ms : -1);
         if (got == interrupted)
             end_as_interrupted();
         if (got == resized)
@@ -127,6 +128,10 @@ void give_terminal_back()
 int terminal_columns(int) { return host_columns(); }
 
 void tell_pause(bool waiting) { host_pause(waiting); }
+
+// xterm.js leaves the rows of the cursor's line as they were (its
+// reflowCursorLine option, off by default): the program redraws them.
+bool terminal_rewraps() { return false; }
 
 TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
 {

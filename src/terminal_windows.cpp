@@ -202,6 +202,9 @@ bool take_terminal(int /*input_fd*/, int /*output_fd*/) { return false; }
 
 void give_terminal_back() {}
 
+// The console edits its own lines: nothing of the program's is redrawn.
+bool terminal_rewraps() { return true; }
+
 int terminal_columns(int output_fd)
 {
     CONSOLE_SCREEN_BUFFER_INFO screen;

@@ -49,6 +49,8 @@ void TypedInput::add(std::string_view bytes)
 
 void TypedInput::take_keys()
 {
+    if (after_lone_escape_ && takes_rest_of_paste_start())
+        return;
     std::size_t at = 0;
     while (at < raw_.size() && !pasting_) {
         std::size_t length = key_length(bytes_of(raw_) + at, raw_.size() - at);
@@ -65,8 +67,25 @@ void TypedInput::take_keys()
     raw_at_ += at;
 }
 
+// A slow link that stops right after a paste's first byte makes that Escape
+// look like the Escape key; the rest of the marker, coming next, still
+// starts the paste. Returns whether the bytes so far are (part of) it.
+bool TypedInput::takes_rest_of_paste_start()
+{
+    std::string_view rest = esc::paste_start.substr(1);
+    if (rest.starts_with(raw_) && raw_.size() < rest.size())
+        return true;  // wait for the rest
+    after_lone_escape_ = false;
+    if (!raw_.starts_with(rest))
+        return false;
+    pasting_ = true;
+    raw_.erase(0, rest.size());
+    raw_at_ += rest.size();
+    return true;
+}
+
 // Pasted text up to the end marker. A marker cut in two by the bytes that
-// have arrived so far waits for the rest.
+// have arrived so far waits for the rest, however long it takes.
 void TypedInput::take_pasted()
 {
     std::size_t at = 0;
@@ -122,24 +141,21 @@ void TypedInput::push_pasted()
     pasted_.clear();
 }
 
+bool TypedInput::key_pending() const
+{
+    // Inside a paste nothing is a key: only the end marker ends it.
+    return !pasting_ && ended_by_silence(bytes_of(raw_), raw_.size());
+}
+
 void TypedInput::end_pending_key()
 {
-    if (raw_.empty())
+    if (!key_pending())
         return;
-    if (pasting_) {
-        // The start of an end marker that never came: its escape is dropped,
-        // the rest is text.
-        raw_.erase(0, 1);
-        pasted_at_ = raw_at_ + 1;
-        pasted_ = std::move(raw_);
-        raw_at_ = pasted_at_ + pasted_.size();
-        push_pasted();
-    } else {
-        // Only the last key can be waiting: the bytes before it made whole ones.
-        ready_.push_back({Keystroke::Kind::key, std::move(raw_), raw_at_});
-        raw_at_ = arrived_;
-    }
+    // Only the last key can be waiting: the bytes before it made whole ones.
+    ready_.push_back({Keystroke::Kind::key, std::move(raw_), raw_at_});
+    raw_at_ = arrived_;
     raw_.clear();
+    after_lone_escape_ = true;
 }
 
 std::optional<Keystroke> TypedInput::take()

@@ -28,9 +28,10 @@ struct Keystroke {
 class TypedInput {
 public:
     void add(std::string_view bytes);
-    // Whether bytes that may still grow into a key are waiting for the next
-    // ones (an Escape, the start of a sequence).
-    bool key_pending() const { return !raw_.empty(); }
+    // Whether the bytes waiting are a key that only the silence after them
+    // can end (a lone Escape: key.h). Any other bytes waiting wait for the
+    // rest of their key, or of the paste's end marker, however long it takes.
+    bool key_pending() const;
     // The silence after them: the waiting bytes are one key as they are.
     void end_pending_key();
 
@@ -43,6 +44,7 @@ public:
 
 private:
     void take_keys();
+    bool takes_rest_of_paste_start();
     void take_pasted();
     void push_pasted();
 
@@ -50,6 +52,9 @@ private:
     std::uint64_t raw_at_ = 0;   // how many bytes arrived before raw_[0]
     std::uint64_t arrived_ = 0;
     bool pasting_ = false;
+    // An Escape was just ended by silence: the rest of a paste's start
+    // marker may follow it.
+    bool after_lone_escape_ = false;
     bool after_pasted_cr_ = false;  // a pasted CR LF is one line break
     std::string pasted_;            // the pasted line so far
     std::uint64_t pasted_at_ = 0;

@@ -1,6 +1,9 @@
 #include "editing_model.h"
 
+#include "character_width.h"
+
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <random>
 
@@ -29,7 +32,16 @@ std::string joined(const std::vector<std::string>& chars)
 
 bool is_blank(const std::string& c) { return c == " " || c == "\t"; }
 
+// A letter or a digit; every character beyond ASCII counts as a letter.
+bool is_alphanumeric(const std::string& c)
+{
+    auto first = static_cast<unsigned char>(c[0]);
+    return first >= 0x80 || std::isalnum(first);
+}
+
 } // namespace
+
+const std::string EditorOnScreen::heading = "Z1";
 
 std::string key_bytes(const EditAction& action)
 {
@@ -48,6 +60,7 @@ std::string key_bytes(const EditAction& action)
     case EditKey::ctrl_u: return "\x15";
     case EditKey::ctrl_k: return "\x0b";
     case EditKey::ctrl_w: return "\x17";
+    case EditKey::alt_backspace: return pick({"\x1b\x7f", "\x1b\x08"});
     case EditKey::up: return pick({"\x1b[A", "\x1bOA", "\x10"});
     case EditKey::down: return pick({"\x1b[B", "\x1bOB", "\x0e"});
     case EditKey::enter: return pick({"\r", "\n"});
@@ -96,6 +109,16 @@ bool EditingModel::press(const EditAction& action)
         while (from > 0 && is_blank(chars_[from - 1]))
             --from;
         while (from > 0 && !is_blank(chars_[from - 1]))
+            --from;
+        chars_.erase(chars_.begin() + static_cast<long>(from), chars_.begin() + static_cast<long>(cursor_));
+        cursor_ = from;
+        break;
+    }
+    case EditKey::alt_backspace: {
+        std::size_t from = cursor_;
+        while (from > 0 && !is_alphanumeric(chars_[from - 1]))
+            --from;
+        while (from > 0 && is_alphanumeric(chars_[from - 1]))
             --from;
         chars_.erase(chars_.begin() + static_cast<long>(from), chars_.begin() + static_cast<long>(cursor_));
         cursor_ = from;
@@ -180,6 +203,10 @@ std::vector<EditAction> random_actions(std::uint64_t seed, std::size_t count, bo
 EditorOnScreen::EditorOnScreen(std::string prompt, int columns)
     : prompt_(std::move(prompt)), screen_(columns)
 {
+    // A row of the program's above the first prompt, which no drawing of
+    // the editor's may touch.
+    screen_.write(heading);
+    screen_.write("\n");
     begin_line();
 }
 
@@ -229,10 +256,10 @@ void EditorOnScreen::take_keystrokes()
     }
 }
 
-void EditorOnScreen::resize(int columns)
+void EditorOnScreen::resize(int columns, Screen::Reflow reflow)
 {
-    screen_.resize(columns);
-    editor_.resize(columns);
+    screen_.resize(columns, reflow);
+    editor_.resize(columns, reflow == Screen::Reflow::all);
     screen_.write(editor_.take_echo());
     // The prompt, rewrapped, ends where it would if written at this width.
     Screen prompt_alone{columns};
@@ -248,6 +275,8 @@ std::string EditorOnScreen::check() const
         return "the screen was sent what it doesn't understand: " + screen_.not_understood();
     if (screen_.wrap_pending())
         return "the cursor is left waiting at the margin";
+    if (screen_.row(0) != heading)
+        return "the row above the prompt now reads \"" + screen_.row(0) + "\"";
     std::vector<Screen::Cell> cells = screen_.cells_from(prompt_row_, 0);
     // The prompt, as it was written: its rows up to where the line starts.
     Screen prompt_alone{screen_.columns()};
@@ -280,7 +309,7 @@ std::string EditorOnScreen::check() const
             } while (k < cells.size() && cells[k].col % 8 != 0);
             continue;
         }
-        bool wide = length == 3 && first >= 0xE4 && first <= 0xE9;
+        bool wide = character_width(code_point_of(c)) == 2;
         if (wide && cells[k].col == screen_.columns() - 1 && cells[k].text == " ")
             ++k;  // a wide character that doesn't fit at the end of a row starts the next
         if (k >= cells.size() || cells[k].text != c)

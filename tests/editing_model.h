@@ -17,7 +17,7 @@
 enum class EditKey {
     character,  // types `text`, one character
     left, right, home, end,
-    backspace, del, ctrl_d, ctrl_u, ctrl_k, ctrl_w,
+    backspace, del, ctrl_d, ctrl_u, ctrl_k, ctrl_w, alt_backspace,
     up, down, enter,
     paste,       // pastes `text`, which may hold line breaks
     ignored,     // a function key, Alt with a key
@@ -69,14 +69,17 @@ std::vector<EditAction> random_actions(std::uint64_t seed, std::size_t count, bo
 // and the cursor on the character the model's cursor is at.
 class EditorOnScreen {
 public:
+    // What the screen shows on its first row, above the first prompt.
+    static const std::string heading;
+
     EditorOnScreen(std::string prompt, int columns);
 
     // Sends the action's bytes, in pieces cut at `cuts` (byte counts; the
     // bytes that remain go last). False once the input has ended.
     bool act(const EditAction& action, const std::vector<std::size_t>& cuts = {});
-    // The window changes width; the screen rewraps. Only while the first
-    // line is edited: the rows above it would move.
-    void resize(int columns);
+    // The window changes width; the screen rewraps as `reflow` says. Only
+    // while the first line is edited: the rows above it would move.
+    void resize(int columns, Screen::Reflow reflow = Screen::Reflow::all);
 
     // The first difference between the screen and the model, or "".
     std::string check() const;

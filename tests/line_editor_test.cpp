@@ -72,6 +72,10 @@ TEST(LineEditor, EditsTheLineWhereTheCursorIs)
         {"Ctrl-K to the end", typing("1 99") + std::vector{press(EditKey::left), press(EditKey::left), press(EditKey::ctrl_k)}, "1 "},
         {"Ctrl-W the word before the cursor", typing("1 2\t 345") + std::vector{press(EditKey::ctrl_w)}, "1 2\t "},
         {"Ctrl-W over blanks and a word", typing("1 2  ") + std::vector{press(EditKey::ctrl_w)}, "1 "},
+        {"Alt+Backspace, letters and digits only", typing("1 2.5e3") + std::vector{press(EditKey::alt_backspace)}, "1 2."},
+        {"Alt+Backspace again, over the dot", typing("1 2.5e3") + std::vector{press(EditKey::alt_backspace, 1), press(EditKey::alt_backspace)}, "1 "},
+        {"Alt+Backspace before the cursor only", typing("12 34") + std::vector{press(EditKey::left), press(EditKey::alt_backspace)}, "12 4"},
+        {"Alt+Backspace over an e grave", typing("1 ") + std::vector{type("\xc3\xa8"), type("x")} + std::vector{press(EditKey::alt_backspace)}, "1 "},
         {"a tab is text", typing("1\t2"), "1\t2"},
         {"keys that edit nothing", typing("1") + std::vector{press(EditKey::ignored, 0), press(EditKey::ignored, 1), press(EditKey::ignored, 4), press(EditKey::lone_escape), press(EditKey::ignored, 6)} + typing("2"), "12"},
         {"Left and Right stop at the ends", std::vector{press(EditKey::left), type("2"), press(EditKey::right), press(EditKey::right), type("3"), press(EditKey::home), press(EditKey::left), type("1")}, "123"},
@@ -170,10 +174,54 @@ TEST(LineEditor, AResizeDrawsTheLineToFitTheNewWidth)
         ASSERT_EQ(editor.check(), "");
         editor.resize(to);
         EXPECT_EQ(editor.check(), "");
-        EXPECT_EQ(editor.screen().rows_from(0), "   valore di a1 = 12345678901234567890123456789");
+        EXPECT_EQ(editor.screen().rows_from(1), "   valore di a1 = 12345678901234567890123456789");
         editor.act(type("x"));
         editor.act(press(EditKey::enter));
         EXPECT_EQ(editor.lines(), Lines{"123456789012345678901234567x89"});
+    }
+}
+
+// Either kind of terminal, whatever the widths the window goes through:
+// the prompt and the line shown once, whole, the cursor where it was; then
+// editing goes on as before. The prompt's exact width, a line over several
+// rows, a prompt over several rows, and emoji.
+TEST(LineEditor, AfterResizesThePromptAndTheLineShowOnceWhicheverWayTheTerminalRewraps)
+{
+    const std::string rocket = "\xf0\x9f\x9a\x80";
+    std::string rockets;
+    for (int k = 0; k < 17; ++k)
+        rockets += rocket;
+    struct Case {
+        const char* name;
+        std::string prompt;
+        std::vector<EditAction> typed;
+        std::vector<int> widths;  // the window's, one after the other
+    } cases[] = {
+        {"the prompt's exact width and back", "   valore di a1 = ", typing("1.5"), {80, 18, 80}},
+        {"a line over rows, narrower and wider", "   valore di a1 = ",
+         typing("12345678901234567890123456789") + std::vector{press(EditKey::left), press(EditKey::left)}, {40, 30, 12, 100, 7, 40}},
+        {"the menu's prompt over several rows", menu_prompt, typing("s 1 2 3 4") + std::vector{press(EditKey::home)}, {80, 20, 71, 72, 80}},
+        {"emoji", "   valore di a1 = ", typing("1") + std::vector{paste(rockets)} + typing("2") + std::vector{press(EditKey::home)}, {40, 25, 40}},
+    };
+    for (Screen::Reflow reflow : {Screen::Reflow::all, Screen::Reflow::but_the_cursor_line}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string{c.name} + (reflow == Screen::Reflow::all ? ", rewrapped" : ", the cursor's line kept"));
+            EditorOnScreen editor{c.prompt, c.widths[0]};
+            for (const EditAction& a : c.typed)
+                editor.act(a);
+            ASSERT_EQ(editor.check(), "");
+            for (std::size_t k = 1; k < c.widths.size(); ++k) {
+                editor.resize(c.widths[k], reflow);
+                ASSERT_EQ(editor.check(), "") << "at " << c.widths[k] << " columns";
+            }
+            editor.act(type("X"));
+            EXPECT_EQ(editor.check(), "");
+            editor.act(press(EditKey::end));
+            editor.act(press(EditKey::backspace));
+            EXPECT_EQ(editor.check(), "");
+            editor.act(press(EditKey::enter));
+            EXPECT_EQ(editor.lines(), editor.model().finished());
+        }
     }
 }
 
@@ -195,6 +243,33 @@ TEST(LineEditor, RandomKeysGiveWhatPlainStringEditingGives)
             ASSERT_EQ(wrong, "") << "step " << step << ", key " << static_cast<int>(action.key) << " \"" << action.text << "\"";
             ++step;
         }
+        ASSERT_EQ(editor.lines(), editor.model().finished());
+    }
+}
+
+// Random keys on the first line, the window resized between them, on both
+// kinds of terminal.
+TEST(LineEditor, RandomKeysAndResizesGiveWhatPlainStringEditingGives)
+{
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        Screen::Reflow reflow = seed % 2 ? Screen::Reflow::all : Screen::Reflow::but_the_cursor_line;
+        std::string prompt = seed % 3 == 0 ? menu_prompt : seed % 3 == 1 ? "  valore di b2 = " : "";
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EditorOnScreen editor{prompt, 5 + static_cast<int>(seed % 7) * 13};
+        std::size_t step = 0;
+        for (const EditAction& action : random_actions(seed, 120, true)) {
+            if (action.key == EditKey::enter || action.key == EditKey::ctrl_d ||
+                (action.key == EditKey::paste && action.text.find('\n') != std::string::npos))
+                continue;  // the rows above a second line would move: the first line only
+            if (++step % 5 == 0) {
+                int columns = 4 + static_cast<int>((seed * 31 + step * 17) % 90);
+                editor.resize(columns, reflow);
+                ASSERT_EQ(editor.check(), "") << "step " << step << ", resized to " << columns;
+            }
+            editor.act(action);
+            ASSERT_EQ(editor.check(), "") << "step " << step << ", key " << static_cast<int>(action.key);
+        }
+        editor.act(press(EditKey::enter));
         ASSERT_EQ(editor.lines(), editor.model().finished());
     }
 }

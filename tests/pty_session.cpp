@@ -87,29 +87,41 @@ struct Redirections {
             close(fd);
     setpgid(child, child);
     tcsetpgrp(slave, child);
+    termios shell_settings{};
+    tcgetattr(slave, &shell_settings);
     std::string pid_line = "pid " + std::to_string(child) + "\n";
     write_all(events, pid_line);
     for (;;) {
         int status = 0;
-        if (waitpid(child, &status, WUNTRACED) < 0) {
-            if (errno == EINTR)
-                continue;
+        pid_t changed = waitpid(child, &status, WUNTRACED | WNOHANG);
+        if (changed < 0 && errno != EINTR)
             _exit(1);
-        }
-        if (WIFSTOPPED(status)) {
+        if (changed == child && WIFSTOPPED(status)) {
+            // The shell takes the terminal back for its own prompt.
             tcsetpgrp(slave, getpgrp());
+            if (options.shell_sets_its_settings)
+                tcsetattr(slave, TCSANOW, &shell_settings);
             write_all(events, "stopped\n");
-            char command;
-            if (read(commands, &command, 1) != 1)
-                _exit(1);
-            tcsetpgrp(slave, child);
-            kill(child, SIGCONT);
             continue;
         }
-        std::string line = WIFEXITED(status) ? "exited " + std::to_string(WEXITSTATUS(status))
-                                             : "signaled " + std::to_string(WTERMSIG(status));
-        write_all(events, line + "\n");
-        _exit(0);
+        if (changed == child) {
+            std::string line = WIFEXITED(status) ? "exited " + std::to_string(WEXITSTATUS(status))
+                                                 : "signaled " + std::to_string(WTERMSIG(status));
+            write_all(events, line + "\n");
+            _exit(0);
+        }
+        if (!readable(commands, std::chrono::milliseconds(20)))
+            continue;
+        unsigned char command;
+        if (read(commands, &command, 1) != 1)
+            _exit(1);
+        if (command == 0) {  // fg
+            tcsetpgrp(slave, child);
+            kill(child, SIGCONT);
+        } else {  // kill %1 at a stopped job: the signal, then SIGCONT to let it act
+            kill(child, command);
+            kill(child, SIGCONT);
+        }
     }
 }
 
@@ -261,7 +273,12 @@ std::string PtySession::next_event(std::chrono::milliseconds timeout)
     return event;
 }
 
-void PtySession::resume() { write_all(commands_, "c"); }
+void PtySession::resume() { write_all(commands_, std::string(1, '\0')); }
+
+void PtySession::kill_from_shell(int signal)
+{
+    write_all(commands_, std::string(1, static_cast<char>(signal)));
+}
 
 void PtySession::resize(unsigned short rows, unsigned short columns)
 {

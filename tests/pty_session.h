@@ -23,6 +23,11 @@ struct PtyOptions {
     // The program starts with SIGHUP ignored, as nohup-style launchers and
     // some service managers leave it.
     bool hangup_ignored = false;
+    // When the program stops, the job-control parent puts the terminal back
+    // in the settings it had at the start, as a shell does for its own
+    // prompt: a program that only finds its settings again by chance can't
+    // pass then.
+    bool shell_sets_its_settings = false;
 };
 
 class PtySession {
@@ -53,6 +58,10 @@ public:
     std::string next_event(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     // Brings a stopped program back to the foreground and continues it.
     void resume();
+    // Sends a signal to the stopped program from the shell, as bash's
+    // `kill -SIG %1` does: the signal and then SIGCONT, the terminal kept by
+    // the shell. SIGCONT alone is `bg`.
+    void kill_from_shell(int signal);
     // Changes the window's size, as dragging its corner does.
     void resize(unsigned short rows, unsigned short columns);
     // Closes the terminal's far end, as a closed window or a dropped ssh

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "character_width.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,13 +11,26 @@ std::size_t utf8_length(unsigned char first)
     return first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
 }
 
-// The widths the tests use: CJK ideographs take two cells.
+} // namespace
+
+char32_t code_point_of(std::string_view character)
+{
+    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(character[k])); };
+    switch (character.size()) {
+    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default: return byte(0);
+    }
+}
+
+namespace {
+
+// As the terminals the editor counts for draw it (character_width.h); a
+// mark drawn over the character before it is left out.
 int width_of(std::string_view character)
 {
-    return character.size() == 3 && static_cast<unsigned char>(character[0]) >= 0xE4 &&
-                   static_cast<unsigned char>(character[0]) <= 0xE9
-               ? 2
-               : 1;
+    return character_width(code_point_of(character));
 }
 
 } // namespace
@@ -73,6 +88,7 @@ void Screen::put(std::string_view character, int width)
 {
     if (pending_ || col_ + width > columns_) {
         at(row_).wrapped = true;
+        at(row_).padded = !pending_ && col_ < columns_;
         ++row_;
         col_ = 0;
         pending_ = false;
@@ -82,6 +98,7 @@ void Screen::put(std::string_view character, int width)
     if (width == 2)
         row.cells[static_cast<std::size_t>(col_) + 1] = "";
     col_ += width;
+    row.used = std::max(row.used, col_);
     if (col_ >= columns_) {
         col_ = columns_ - 1;
         pending_ = true;
@@ -100,6 +117,7 @@ void Screen::control_sequence(std::string_view parameters, char final)
             Row& row = at(row_);
             std::fill(row.cells.begin() + col_, row.cells.end(), " ");
             row.wrapped = false;
+            row.used = std::min(row.used, col_);
             if (static_cast<int>(rows_.size()) > row_ + 1)
                 rows_.resize(static_cast<std::size_t>(row_) + 1);
             break;
@@ -110,37 +128,79 @@ void Screen::control_sequence(std::string_view parameters, char final)
     }
 }
 
-void Screen::resize(int columns)
+void Screen::resize(int columns, Reflow reflow)
 {
+    at(row_);  // the cursor's row, though nothing was written there yet
     // Each line the screen wrapped is one text; the cursor keeps its place in it.
     std::vector<Row> rewrapped;
     int cursor_row = 0, cursor_col = 0;
     for (std::size_t r = 0; r < rows_.size();) {
+        std::size_t first_row = r;
         std::vector<std::string> text;
         int cursor_at = -1;
         for (;; ++r) {
             if (static_cast<int>(r) == row_)
                 cursor_at = static_cast<int>(text.size()) + col_ + (pending_ ? 1 : 0);
-            text.insert(text.end(), rows_[r].cells.begin(), rows_[r].cells.end());
-            if (!rows_[r].wrapped || r + 1 == rows_.size())
+            const Row& row = rows_[r];
+            bool last = !row.wrapped || r + 1 == rows_.size();
+            // A wrapped row whole, but for the blank a wide character left;
+            // the last one as far as it was written.
+            auto end = last ? row.cells.begin() + std::min(row.used, static_cast<int>(row.cells.size()))
+                            : row.cells.end() - (row.padded ? 1 : 0);
+            text.insert(text.end(), row.cells.begin(), end);
+            if (last)
                 break;
         }
         ++r;
-        while (!text.empty() && text.back() == " " && static_cast<int>(text.size()) > cursor_at)
-            text.pop_back();
-        std::size_t first = rewrapped.size();
-        for (std::size_t k = 0; k < text.size() || k == 0; k += static_cast<std::size_t>(columns)) {
-            Row row;
-            auto end = std::min(text.size(), k + static_cast<std::size_t>(columns));
-            row.cells.assign(text.begin() + static_cast<long>(std::min(k, text.size())), text.begin() + static_cast<long>(end));
-            row.cells.resize(static_cast<std::size_t>(columns), " ");
-            row.wrapped = end < text.size();
-            rewrapped.push_back(row);
+        if (reflow == Reflow::but_the_cursor_line && cursor_at >= 0) {
+            // Its rows as they were, each cut or widened to the new width.
+            for (std::size_t k = first_row; k < r; ++k) {
+                Row row = rows_[k];
+                row.cells.resize(static_cast<std::size_t>(columns), " ");
+                row.used = std::min(row.used, columns);
+                if (row.cells.back().empty())
+                    row.cells.back() = " ";  // half of a wide character cut
+                if (static_cast<int>(k) == row_) {
+                    cursor_row = static_cast<int>(rewrapped.size());
+                    cursor_col = std::min(col_ + (pending_ ? 1 : 0), columns - 1);
+                }
+                rewrapped.push_back(row);
+            }
+            continue;
         }
-        if (cursor_at >= 0) {
-            cursor_row = static_cast<int>(first) + cursor_at / columns;
-            cursor_col = cursor_at % columns;
+        // The cursor keeps a cell of its own.
+        if (cursor_at >= 0 && static_cast<int>(text.size()) <= cursor_at)
+            text.resize(static_cast<std::size_t>(cursor_at) + 1, " ");
+        // Cell by cell into rows of the new width, a wide character whole:
+        // where it doesn't fit, the row's last cell is left blank.
+        rewrapped.push_back({});
+        int col = 0;
+        for (std::size_t k = 0; k <= text.size(); ++k) {
+            bool wide = k + 1 < text.size() && text[k + 1].empty();
+            if (k < text.size() && col + (wide ? 2 : 1) > columns) {
+                rewrapped.back().used = col;
+                rewrapped.back().cells.resize(static_cast<std::size_t>(columns), " ");
+                rewrapped.back().wrapped = true;
+                rewrapped.back().padded = col < columns;
+                rewrapped.push_back({});
+                col = 0;
+            }
+            if (static_cast<int>(k) == cursor_at) {
+                cursor_row = static_cast<int>(rewrapped.size()) - 1;
+                cursor_col = std::min(col, columns - 1);
+            }
+            if (k == text.size())
+                break;
+            rewrapped.back().cells.push_back(text[k]);
+            ++col;
+            if (wide) {
+                rewrapped.back().cells.push_back("");
+                ++col;
+                ++k;
+            }
         }
+        rewrapped.back().used = col;
+        rewrapped.back().cells.resize(static_cast<std::size_t>(columns), " ");
     }
     rows_ = std::move(rewrapped);
     columns_ = columns;

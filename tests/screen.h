@@ -3,20 +3,30 @@
 // feed (with the carriage return a terminal's output processing adds), and
 // the cursor moves and erase the editor writes. Text written in the last
 // column leaves the cursor there until the next character wraps it, as
-// xterm does. A resize rewraps the lines the screen wrapped itself, as most
-// terminals do. Anything else it is sent is recorded as not understood.
+// xterm does. A resize rewraps the lines the screen wrapped itself, as tmux
+// and most terminals do; or all of them but the one the cursor is on, whose
+// rows stay as they were, cut or widened, as xterm.js does. Anything else it
+// is sent is recorded as not understood.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The code point of one whole UTF-8 character.
+char32_t code_point_of(std::string_view character);
+
 class Screen {
 public:
     explicit Screen(int columns) : columns_(columns) {}
 
+    enum class Reflow {
+        all,                 // every line rewrapped, the cursor moved with its character
+        but_the_cursor_line  // the rows of the cursor's line kept; the cursor kept in the window
+    };
+
     void write(std::string_view bytes);
-    void resize(int columns);
+    void resize(int columns, Reflow reflow = Reflow::all);
 
     // The text of row r, cells joined, blanks at its end left out.
     std::string row(int r) const;
@@ -40,6 +50,8 @@ private:
     struct Row {
         std::vector<std::string> cells;  // "" for the right half of a wide character
         bool wrapped = false;            // continues on the next row
+        bool padded = false;  // its last cell was left blank: a wide character didn't fit there
+        int used = 0;         // cells up to the last one written, as tmux counts them
     };
     void put(std::string_view character, int width);
     void control_sequence(std::string_view parameters, char final);

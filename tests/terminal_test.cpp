@@ -442,6 +442,16 @@ TEST_F(LineEditing, ALineDrawnAfterAResizeIsReadAsTyped)
     expect_result("La somma tra Z1 e Z2 e' = 2.34568e+007 +0i");
 }
 
+// Alt+Backspace erases the word before the cursor, as readline's does: the
+// word erase that works where Ctrl-W is taken (a browser closes its tab).
+TEST_F(LineEditing, AltBackspaceErasesTheWordBeforeTheCursor)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "12 3.45\x1b\x7f" "6\r");
+    at("valore di b1 = ", "0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 12 +3.6i");
+}
+
 // Several keys arriving at once (a slow link): the first ends the pause,
 // the next waits on the menu's line, shown, for Enter.
 TEST_F(LineEditing, KeysThatComeWithThePauseKeyWaitOnTheNextLine)
@@ -516,6 +526,164 @@ TEST_F(LineEditing, CtrlCMidLineGivesTheTerminalBack)
     session.type("12");
     ASSERT_TRUE(session.read_until("12"));
     session.type("\x03");
+    EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGINT));
+    EXPECT_TRUE(session.read_until(paste_off));
+    expect_settings_as_found();
+}
+
+} // namespace
+
+namespace {
+
+// Job control as a shell does it: a stopped program can be killed, sent to
+// the background and brought back, stopped by SIGSTOP, which it can't catch.
+class JobControl : public ::testing::Test {
+protected:
+    static PtyOptions shell_like()
+    {
+        PtyOptions options;
+        options.shell_sets_its_settings = true;
+        return options;
+    }
+};
+
+// After `fg` the shell has left its own line mode: the program takes the
+// terminal again and draws what was shown, and keys work as before.
+TEST_F(JobControl, SigstopThenFgTakesTheTerminalAgainAndRedraws)
+{
+    struct Place {
+        const char* name;
+        const char* typed;        // from the menu to the place
+        std::string shown;        // what shows the program waits there, drawn again after fg
+        std::string keys;         // then typed
+        std::string expected;     // and what they give
+    };
+    const Place places[] = {
+        {"menu", "", menu_prompt, "xq\x1b[D\x7f\r", "valore di a1 = "},
+        {"prompt", "s\r12", "valore di a1 = 12", "3\x1b[D\x7f\r0 0 0\r", "La somma tra Z1 e Z2 e' = 13 +0i"},
+        {"pause", "x\r", pause_prompt, "k", menu_prompt},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        PtySession session{COMPLESSI_BINARY, shell_like()};
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        session.type(place.typed);
+        if (*place.typed) {
+            ASSERT_TRUE(session.read_until(place.shown)) << session.screen();
+        }
+        settings_while_waiting(session);
+        kill(session.pid(), SIGSTOP);
+        ASSERT_EQ(session.next_event(), "stopped");
+        session.resume();
+        ASSERT_TRUE(session.read_until(place.shown)) << "drawn again: " << session.screen();
+        EXPECT_EQ(settings_while_waiting(session).c_lflag & (ICANON | ECHO), 0u);
+        session.type(place.keys);
+        ASSERT_TRUE(session.read_until(place.expected)) << session.screen();
+    }
+}
+
+// bash's `kill %1` at a stopped job sends the signal and then SIGCONT,
+// keeping the terminal: the program must end by that signal, without
+// trying to take the terminal back (which would stop it again, "Stopped
+// (tty output)"), and leave the terminal as found.
+TEST_F(JobControl, AStoppedProgramKilledFromTheShellEndsWithTheTerminalAsFound)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        bool sigstop;  // stopped by SIGSTOP rather than Ctrl-Z
+    };
+    const Case cases[] = {
+        {"Ctrl-Z, kill %1", SIGTERM, false},
+        {"Ctrl-Z, kill -HUP %1", SIGHUP, false},
+        {"SIGSTOP, kill %1", SIGTERM, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtySession session{COMPLESSI_BINARY, shell_like()};
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        session.type("s\r12");
+        ASSERT_TRUE(session.read_until("valore di a1 = 12"));
+        if (c.sigstop)
+            kill(session.pid(), SIGSTOP);
+        else
+            session.type("\x1a");
+        ASSERT_EQ(session.next_event(), "stopped");
+        session.kill_from_shell(c.signal);
+        EXPECT_EQ(session.next_event(), "signaled " + std::to_string(c.signal));
+        EXPECT_TRUE(same_settings(session.settings(), session.initial_settings()));
+    }
+}
+
+// `bg`: continued in the background, the program waits, its hands off the
+// terminal, until `fg` brings it to the foreground.
+TEST_F(JobControl, ContinuedInTheBackgroundItWaitsForFg)
+{
+    PtySession session{COMPLESSI_BINARY};
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("s\r12");
+    ASSERT_TRUE(session.read_until("valore di a1 = 12"));
+    session.type("\x1a");
+    ASSERT_EQ(session.next_event(), "stopped");
+    session.kill_from_shell(SIGCONT);
+    EXPECT_EQ(session.next_event(500ms), "") << "stopped again, taking the terminal from the background";
+    EXPECT_TRUE(same_settings(session.settings(), session.initial_settings()));
+    session.resume();
+    ASSERT_TRUE(session.read_until("valore di a1 = 12"));
+    settings_while_waiting(session);
+    session.type("3\r0 0 0\r");
+    ASSERT_TRUE(session.read_until("La somma tra Z1 e Z2 e' = 123 +0i")) << session.screen();
+}
+
+} // namespace
+
+namespace {
+
+// A slow link (ssh over a bad line) can stop anywhere inside what one key or
+// one paste sends, for longer than any timer: the bytes decide where a
+// sequence ends, and only the Escape key alone waits for the silence.
+class SlowLink : public LineEditing {
+protected:
+    const std::string paste_start = "\x1b[200~", paste_end = "\x1b[201~";
+
+    void type_with_gap(const std::string& before, const std::string& after)
+    {
+        session.type(before);
+        std::this_thread::sleep_for(500ms);
+        session.type(after);
+    }
+};
+
+// Every cut of both markers in one session: a paste whose start was cut
+// must still be a paste (not typed keys, which give "Scelta non
+// consentita"), and one whose end was cut must end there, or the pause's
+// key would be taken for pasted text.
+TEST_F(SlowLink, APasteCutAnywhereInItsMarkersIsStillOnePaste)
+{
+    for (std::size_t cut = 1; cut < paste_start.size(); ++cut) {
+        SCOPED_TRACE("markers cut after " + std::to_string(cut) + " bytes");
+        type_with_gap(paste_start.substr(0, cut), paste_start.substr(cut) + "q\r1 2 3 4\r" + paste_end.substr(0, cut));
+        std::this_thread::sleep_for(500ms);
+        session.type(paste_end.substr(cut));
+        expect_result("Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i");
+        EXPECT_EQ(session.screen().find("Scelta non consentita"), std::string::npos);
+        session.type("k");
+        ASSERT_TRUE(session.read_until(menu_prompt)) << "the pause's key ends the pause";
+    }
+}
+
+TEST_F(SlowLink, AnArrowCutAfterItsBracketIsOneKey)
+{
+    session.type("s\r");
+    at("valore di a1 = ", "15");
+    type_with_gap("\x1b[", "D2\r");
+    at("valore di b1 = ", "0 0 0\r");
+    expect_result("La somma tra Z1 e Z2 e' = 125 +0i");
+}
+
+TEST_F(SlowLink, CtrlCInsideAPasteThatNeverEndsStillInterrupts)
+{
+    type_with_gap(paste_start + "s\r1 2", "\x03");
     EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGINT));
     EXPECT_TRUE(session.read_until(paste_off));
     expect_settings_as_found();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,7 +81,7 @@ TEST(TypedInput, APastedCharacterCutByTheReadsComesOutWhole)
     EXPECT_EQ(typed.take()->bytes, "\xe2\x82\xac");
 }
 
-TEST(TypedInput, AKeyCutShortWaitsForTheSilenceAfterIt)
+TEST(TypedInput, ALoneEscapeWaitsForTheSilenceAfterIt)
 {
     TypedInput typed;
     typed.add("a\x1b");
@@ -89,12 +90,61 @@ TEST(TypedInput, AKeyCutShortWaitsForTheSilenceAfterIt)
     typed.end_pending_key();
     EXPECT_FALSE(typed.key_pending());
     EXPECT_EQ(keystrokes(typed), Strings{"key:\x1b"});
+}
 
-    typed.add("\x1b[200~ab\x1b[20");
-    EXPECT_EQ(keystrokes(typed), Strings{"pasted:ab"});
-    EXPECT_TRUE(typed.key_pending()) << "the start of the end marker waits";
+// A slow link may stop anywhere in a sequence, for any time: the silence
+// after its first bytes (a lone Escape's silence) doesn't cut it, its own
+// bytes end it. Pastes included, both markers.
+TEST(TypedInput, ASequenceCutByASilenceAnywhereComesOutWhole)
+{
+    const std::pair<std::string, Strings> cases[] = {
+        {"\x1b[Ax", {"key:\x1b[A", "key:x"}},
+        {"\x1b[15;2~x", {"key:\x1b[15;2~", "key:x"}},
+        {"\x1bOPx", {"key:\x1bOP", "key:x"}},
+        {"\xe2\x82\xacx", {"key:\xe2\x82\xac", "key:x"}},
+        {"\x1b[200~q\r1\x1b[201~x", {"pasted:q\n", "pasted:1", "key:x"}},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        // Cut after the Escape alone, an arrow is the Escape key and then
+        // text: nothing tells the two apart.
+        for (std::size_t cut = 2; cut < bytes.size(); ++cut) {
+            SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes of " + bytes.substr(1));
+            TypedInput typed;
+            typed.add(bytes.substr(0, cut));
+            Strings got = keystrokes(typed);
+            EXPECT_FALSE(typed.key_pending()) << "nothing waiting here ends by silence";
+            typed.end_pending_key();
+            typed.add(bytes.substr(cut));
+            for (std::string& k : keystrokes(typed)) {
+                if (!got.empty() && got.back().starts_with("pasted:") && !got.back().ends_with('\n') &&
+                    k.starts_with("pasted:"))
+                    got.back() += k.substr(7);
+                else
+                    got.push_back(k);
+            }
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+// A paste's start marker cut right after its Escape, which the silence made
+// the Escape key, still starts the paste: typing the rest of the marker by
+// hand is not something anyone does.
+TEST(TypedInput, APasteCutAfterItsEscapeIsStillAPaste)
+{
+    TypedInput typed;
+    typed.add("\x1b");
+    ASSERT_TRUE(typed.key_pending());
     typed.end_pending_key();
-    EXPECT_EQ(keystrokes(typed), Strings{"pasted:[20"}) << "it never came: its escape is left out";
+    typed.add("[20");
+    EXPECT_FALSE(typed.key_pending());
+    typed.add("0~q\r\x1b[201~");
+    EXPECT_EQ(keystrokes(typed), (Strings{"key:\x1b", "pasted:q\n"}));
+
+    typed.add("\x1b");
+    typed.end_pending_key();
+    typed.add("[2x");
+    EXPECT_EQ(keystrokes(typed), (Strings{"key:\x1b", "key:[", "key:2", "key:x"})) << "no paste after all";
 }
 
 // Keys typed before a moment stay in place; the first key after it is the

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Writes src/character_width_table.h: how many columns a terminal gives each
+character, from the Unicode Character Database, by the rules glibc's wcwidth
+follows (and with it tmux, and the terminals that ask the C library).
+
+    python3 tools/character_widths/generate.py [UCD folder] > src/character_width_table.h
+    python3 tools/character_widths/generate.py --check [UCD folder]   # the table is current
+
+(exit status 77, "skipped", where the folder holds no Unicode data).
+
+The folder holds EastAsianWidth.txt, UnicodeData.txt, PropList.txt and
+emoji/emoji-data.txt; Debian's unicode-data package puts them in
+/usr/share/unicode (the default).
+
+The rules, in the order they apply:
+- two columns: East Asian Width W (wide) or F (fullwidth), the unassigned
+  code points of the CJK blocks and of planes 2 and 3 that the file says
+  default to W, and Emoji_Presentation=Yes (emoji drawn as pictures, which
+  East Asian Width already gives W since Unicode 9) but for the regional
+  indicators U+1F1E6..U+1F1FF, the halves of a flag, which terminals draw one
+  column each;
+- no columns: marks drawn over the character before them and format
+  characters (general categories Mn, Me and Cf), and the Hangul vowels and
+  final consonants (U+1160..U+11FF, U+D7B0..U+D7FF) that join the syllable
+  before them;
+- but one column after all: the soft hyphen U+00AD, and the prepended
+  concatenation marks (Arabic number signs and the like), which are shown;
+- and glibc's two choices kept, so that the editor counts as tmux draws:
+  U+3248..U+324F (ambiguous circled numbers) and U+4DC0..U+4DFF (the
+  hexagram symbols) are two columns.
+Everything else is one column.
+"""
+import os
+import re
+import sys
+
+CJK_DEFAULT_WIDE = [(0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF),
+                    (0x20000, 0x2FFFD), (0x30000, 0x3FFFD)]
+HANGUL_JOINING = [(0x1160, 0x11FF), (0xD7B0, 0xD7FF)]
+GLIBC_WIDE = [(0x3248, 0x324F), (0x4DC0, 0x4DFF)]
+# The letters that make flags two by two: each alone is one column in glibc,
+# tmux and VTE, though emoji-data gives them Emoji_Presentation.
+REGIONAL_INDICATORS = range(0x1F1E6, 0x1F1FF + 1)
+SOFT_HYPHEN = 0xAD
+
+
+def property_lines(path):
+    """(first, last, value) for each line of a UCD property file."""
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            points, value = (field.strip() for field in line.split(';')[:2])
+            first, _, last = points.partition('..')
+            yield int(first, 16), int(last or first, 16), value
+
+
+def unicode_data(path):
+    """code point -> general category, with the ranges given by First/Last."""
+    categories = {}
+    first = None
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            fields = line.split(';')
+            point, name, category = int(fields[0], 16), fields[1], fields[2]
+            if name.endswith(', First>'):
+                first = point
+                continue
+            for p in range(first if name.endswith(', Last>') else point, point + 1):
+                categories[p] = category
+    return categories
+
+
+def version(path):
+    with open(path, encoding='utf-8') as f:
+        match = re.search(r'-(\d+\.\d+\.\d+)\.txt', f.readline())
+    return match.group(1) if match else 'unknown'
+
+
+def widths(folder):
+    width = {}
+    for first, last, value in property_lines(os.path.join(folder, 'EastAsianWidth.txt')):
+        if value in ('W', 'F'):
+            width.update(dict.fromkeys(range(first, last + 1), 2))
+    categories = unicode_data(os.path.join(folder, 'UnicodeData.txt'))
+    for first, last in CJK_DEFAULT_WIDE:
+        for p in range(first, last + 1):
+            if p not in categories:
+                width[p] = 2
+    for first, last, value in property_lines(os.path.join(folder, 'emoji', 'emoji-data.txt')):
+        if value == 'Emoji_Presentation':
+            width.update((p, 2) for p in range(first, last + 1) if p not in REGIONAL_INDICATORS)
+    for p, category in categories.items():
+        if category in ('Mn', 'Me', 'Cf'):
+            width[p] = 0
+    for first, last in HANGUL_JOINING:
+        for p in range(first, last + 1):
+            if p in categories:
+                width[p] = 0
+    width.pop(SOFT_HYPHEN, None)
+    for first, last, value in property_lines(os.path.join(folder, 'PropList.txt')):
+        if value == 'Prepended_Concatenation_Mark':
+            for p in range(first, last + 1):
+                width.pop(p, None)
+    for first, last in GLIBC_WIDE:
+        width.update(dict.fromkeys(range(first, last + 1), 2))
+    return width
+
+
+def ranges(points):
+    out = []
+    for p in sorted(points):
+        if out and out[-1][1] == p - 1:
+            out[-1][1] = p
+        else:
+            out.append([p, p])
+    return out
+
+
+def table(folder):
+    width = widths(folder)
+    lines = [
+        '// How many columns terminals give each character: generated by',
+        '// tools/character_widths/generate.py from Unicode %s (EastAsianWidth.txt,'
+        % version(os.path.join(folder, 'EastAsianWidth.txt')),
+        '// emoji-data.txt, UnicodeData.txt, PropList.txt). Don\'t edit: run it again.',
+        '#pragma once',
+        '',
+        'namespace character_width_table {',
+        '',
+        'struct Range {',
+        '    char32_t first, last;',
+        '};',
+    ]
+    for name, columns, meaning in (('zero', 0, 'No columns: marks and format characters.'),
+                                   ('wide', 2, 'Two columns: wide and fullwidth characters, emoji.')):
+        lines += ['', '// ' + meaning, 'inline constexpr Range %s[] = {' % name]
+        cells = ['{0x%04X, 0x%04X},' % (a, b) for a, b in ranges(p for p, w in width.items() if w == columns)]
+        for k in range(0, len(cells), 4):
+            lines.append('    ' + ' '.join(cells[k:k + 4]))
+        lines.append('};')
+    lines += ['', '} // namespace character_width_table', '']
+    return '\n'.join(lines)
+
+
+def main(arguments):
+    check = '--check' in arguments
+    arguments = [a for a in arguments if a != '--check']
+    folder = arguments[0] if arguments else '/usr/share/unicode'
+    if not os.path.exists(os.path.join(folder, 'EastAsianWidth.txt')):
+        print('no Unicode data in %s (apt-get install unicode-data)' % folder)
+        return 77
+    text = table(folder)
+    if not check:
+        sys.stdout.write(text)
+        return 0
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'src', 'character_width_table.h')
+    with open(here, encoding='utf-8') as f:
+        if f.read() != text:
+            print('src/character_width_table.h differs from what %s gives: generate it again' % folder)
+            return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))
