@@ -40,6 +40,9 @@
     fit.fit();
   });
 
+  // The last result on the complex plane (plane.js).
+  const plane = new ComplexPlane(document.getElementById("piano"));
+
   const status = document.getElementById("stato");
   const endButton = document.getElementById("fine");
   const restartButton = document.getElementById("ricomincia");
@@ -157,6 +160,7 @@
         environment: () => ({}),
         isTerminal: (fd) => fd >= 0 && fd <= 2,
         columns: () => term.cols,
+        draw: (result) => plane.draw(result),
         write: (fd, bytes) => { this.show(bytes); return null; },
         wait: (fd, size, timeout) => new Promise((resolve) => {
           const got = this.answer(size);
@@ -216,6 +220,7 @@
     endButton.hidden = false;
     restartButton.hidden = true;
     term.reset();
+    plane.clear();
     createComplessi({
       host: run.host(),
       printErr: (text) => thisRun.show(encoder.encode(text + "\n")),
@@ -282,6 +287,7 @@
   // For the tests and the benchmark, which drive the page from outside.
   window.complessi = {
     term,
+    plane,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it
     // takes, or has ended; and the terminal shows all it wrote.
