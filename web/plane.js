@@ -25,6 +25,7 @@ const ComplexPlane = (() => {
   const head = 11;         // arrowhead length
   const labelHeight = 15;  // a label's line, for keeping labels apart
   const charWidth = 8.2;   // a wide character of the labels' font
+  const tickWidth = (text) => text.length * 6.5;  // the ticks' smaller font
 
   const element = (name, attributes = {}, text) => {
     const node = document.createElementNS(svgNS, name);
@@ -134,6 +135,7 @@ const ComplexPlane = (() => {
         const text = tickText(k, view.step);
         this.add(element("line", { x1: x, y1: 0, x2: x, y2: size, "data-re": text }), grid);
         this.add(element("text", { x, y: at(labelY), "text-anchor": "middle" }, text), ticks);
+        this.keepOff(Number(x) - tickWidth(text) / 2, labelY - 11, tickWidth(text));
       }
       for (const k of along(view.low.im, view.high.im)) {
         if (k === 0)
@@ -143,6 +145,7 @@ const ComplexPlane = (() => {
         this.add(element("line", { x1: 0, y1: y, x2: size, y2: y, "data-im": text }), grid);
         this.add(element("text", { x: at(labelX), y: at(Number(y) + 4), "text-anchor": "end" },
                          text), ticks);
+        this.keepOff(labelX - tickWidth(text), Number(y) - 7, tickWidth(text));
       }
       const axes = this.add(element("g", { class: "assi" }));
       this.add(element("line", { x1: 0, y1: at(view.y0), x2: size, y2: at(view.y0) }), axes);
@@ -155,6 +158,11 @@ const ComplexPlane = (() => {
                                  y: 16 + this.noteLines * labelHeight }, "Im"), names);
       this.add(element("text", { x: at(view.x0 - 5), y: at(view.y0 + 15), "text-anchor": "end",
                                  class: "zero" }, "0"), ticks);
+    }
+
+    // A tick label's place, for the labels to keep off.
+    keepOff(left, top, width) {
+      this.taken.push({ left, top, width });
     }
 
     // Marks the points of a line, every few units, for labels to keep off.
