@@ -8,12 +8,14 @@
 // complessi-piano.png.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { createRequire } from "node:module";
 import { join } from "node:path";
 import { PageSession, haveChromium, launch, phone } from "./browser.mjs";
 
 const pagePath = process.env.COMPLESSI_PAGE;
 const screenshots = process.env.COMPLESSI_SCREENSHOTS;
 const wide = { viewport: { width: 1280, height: 800 } };
+const axePath = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const help = "Il piano di Gauss: dopo ogni risultato qui compaiono Z1, Z2 e il risultato.";
 
 // Everything the figure shows, read from the page: the axes as the grid
@@ -289,6 +291,16 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
         assert.ok(contrast(colours.caption, colours.page) >= 4.5);
       }));
   }
+
+  test("axe-core finds no WCAG A or AA fault with a figure drawn", () =>
+    onDesktop(async (s) => {
+      await s.type("q\r1 2 3 4\r");
+      await s.page.addScriptTag({ path: axePath });
+      const violations = await s.page.evaluate(async () => (await axe.run(document, {
+        runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
+      })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+      assert.deepEqual(violations, []);
+    }));
 
   test("printed, the figure is in the flow with light colours", () =>
     withPage({ ...wide, colorScheme: "dark" }, async (s) => {
