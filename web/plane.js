@@ -342,6 +342,7 @@ const ComplexPlane = (() => {
       this.help = this.caption.textContent;
       this.drawTimes = [];  // milliseconds each drawing took, for the benchmark
       this.clear();
+      (window.requestIdleCallback || setTimeout)(() => this.rehearse());
     }
 
     // Until the first result: the axes alone, and one line of help.
@@ -365,6 +366,16 @@ const ComplexPlane = (() => {
     // A result as the host hands it over (host.md).
     draw(result) {
       const start = performance.now();
+      const drawing = this.render(result);
+      this.svg.replaceChildren(drawing.svg);
+      this.svg.dataset.operazione = result.operation;
+      this.setGeometry(drawing.view);
+      this.caption.textContent = result.caption;
+      this.drawTimes.push(performance.now() - start);
+    }
+
+    // The drawing of a result, in a fragment of its own.
+    render(result) {
       const { operation, z1, z2 } = result;
       const z = result.result;
       const name = resultNames[operation];
@@ -391,11 +402,15 @@ const ComplexPlane = (() => {
           drawing.arrow({ re: 0, im: 0 }, value, className, label);
       }
       drawing.placeLabels();
-      this.svg.replaceChildren(fresh);
-      this.svg.dataset.operazione = operation;
-      this.setGeometry(drawing.view);
-      this.caption.textContent = result.caption;
-      this.drawTimes.push(performance.now() - start);
+      return drawing;
+    }
+
+    // Draws each operation once where nobody sees it, while the page waits
+    // for its first key: the browser has then compiled the drawing code,
+    // and the first result is drawn as fast as the others.
+    rehearse() {
+      for (const operation of Object.keys(resultNames))
+        this.render({ operation, z1: { re: 1, im: 2 }, z2: { re: 3, im: 4 }, result: { re: 1, im: 1 } });
     }
 
     geometry(drawing, operation, z1, z2, z) {
