@@ -1,11 +1,12 @@
 // The web build's size and speed: the page's size, how soon it shows the
-// menu in headless Chromium, and a scripted session under node against the
-// native program.
+// menu in headless Chromium, how long drawing a result takes there, and a
+// scripted session under node against the native program.
 //
 //     node bench/web.mjs [--native build/complessi] [--web build-web]
 //                        [--operations 100000] [--runs 5] [--loads 10]
 //
-// Targets: the page at most 1 MB, the menu within one second of opening it.
+// Targets: the page at most 1 MB, the menu within one second of opening it,
+// a result drawn on the complex plane in under 16 ms (a frame).
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -48,9 +49,54 @@ for (let load = 0; load < Number(options.loads); ++load) {
   times.push(await tab.evaluate(() => complessi.run.firstWaitAt));
   await tab.close();
 }
-await browser.close();
 console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median ` +
             `${median(times.slice(1)).toFixed(0)} ms (${range(times.slice(1))}); target within 1000 ms`);
+
+// Drawing a result on the plane: each operation as the program hands it to
+// the page, then each drawn again and again, with the page's layout and
+// style worked out after each, as the browser does before it paints.
+{
+  const tab = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await tab.goto(pathToFileURL(page).href);
+  await tab.waitForFunction(() => window.complessi && complessi.idle());
+  await tab.evaluate(() => {
+    const plane = complessi.plane;
+    plane.results = [];
+    plane.draw = (result) => {
+      plane.results.push(result);
+      Object.getPrototypeOf(plane).draw.call(plane, result);
+    };
+  });
+  for (const script of ["s 1 2 3 4\r", "m 1 2 3 4\r", "p -1 1 -2 -1\r", "q 1 -3 -2 1\r",
+                        "m 1e-30 1e-30 1e30 0\r", "q 1 1 0 0\r"]) {
+    await tab.evaluate((text) => complessi.run.type(new TextEncoder().encode(text)), script);
+    await tab.waitForFunction(() => complessi.idle());
+    await tab.evaluate(() => complessi.run.type(new Uint8Array([0x0d])));
+    await tab.waitForFunction(() => complessi.idle());
+  }
+  const drawn = await tab.evaluate((rounds) => {
+    const plane = complessi.plane;
+    delete plane.draw;  // no more recording
+    const inSession = [...plane.drawTimes];
+    const again = [];
+    for (let round = 0; round < rounds; ++round) {
+      for (const result of plane.results) {
+        const start = performance.now();
+        plane.draw(result);
+        document.body.getBoundingClientRect();  // style and layout
+        plane.svg.getBBox();
+        again.push(performance.now() - start);
+      }
+    }
+    return { inSession, again };
+  }, 50);
+  await tab.close();
+  console.log(`drawing a result: ${drawn.inSession.map((t) => t.toFixed(1)).join(", ")} ms ` +
+              `in a session (sum, difference, product, quotient, 1e-30 beside 1e30, nan); ` +
+              `again with style and layout, median ${median(drawn.again).toFixed(2)} ms, ` +
+              `at most ${Math.max(...drawn.again).toFixed(1)} ms of ${drawn.again.length}; target under 16 ms`);
+}
+await browser.close();
 
 // A scripted session, output to a pipe, under node against native.
 const folder = mkdtempSync(join(tmpdir(), "complessi-web-bench-"));

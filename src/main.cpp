@@ -13,6 +13,7 @@
 #include "number_read.h"
 #include "number_text.h"
 #include "output.h"
+#include "plane.h"
 #include "terminal.h"
 
 #include <cctype>
@@ -130,25 +131,33 @@ void dati()
 namespace {
 
 // Computes one operation on Z1 and Z2, keeps its real part in the
-// operation's own global and its imaginary part in i, and shows the result.
-void calcola(Complex (*formula)(float, float, float, float), float& reale,
+// operation's own global and its imaginary part in i, and shows the result:
+// on the plane too, where the platform has one.
+void calcola(Operation operazione, Complex (*formula)(float, float, float, float), float& reale,
              std::string_view intestazione)
 {
     Complex z = formula(a1, b1, a2, b2);
     reale = z.real;
     i = z.imag;
+    draw_on_plane(operazione, {a1, b1}, {a2, b2}, z);
     risultato(intestazione, reale);
 }
 
 } // namespace
 
-void somma() { calcola(add, piu, "\n\nLa somma tra Z1 e Z2 e' = "); }
+void somma() { calcola(Operation::sum, add, piu, "\n\nLa somma tra Z1 e Z2 e' = "); }
 
-void sottrazione() { calcola(subtract, meno, "\n\nLa sottrazione tra Z1 e Z2 e' = "); }
+void sottrazione()
+{
+    calcola(Operation::difference, subtract, meno, "\n\nLa sottrazione tra Z1 e Z2 e' = ");
+}
 
-void prodotto() { calcola(multiply, per, "\n\nIl prodotto tra Z1 e Z2 e' = "); }
+void prodotto() { calcola(Operation::product, multiply, per, "\n\nIl prodotto tra Z1 e Z2 e' = "); }
 
-void quoziente() { calcola(divide, quoz, "\n\nIl quoziente tra Z1 e Z2 e' = "); }
+void quoziente()
+{
+    calcola(Operation::quotient, divide, quoz, "\n\nIl quoziente tra Z1 e Z2 e' = ");
+}
 
 void uscita()
 {

@@ -59,6 +59,9 @@
   // shown or hidden) changes its rows and columns.
   new ResizeObserver(() => fit.fit()).observe(screen);
 
+  // The last result on the complex plane (plane.js).
+  const plane = new ComplexPlane(document.getElementById("piano"));
+
   const status = document.getElementById("stato");
   const endButton = document.getElementById("fine");
   const restartButton = document.getElementById("ricomincia");
@@ -255,6 +258,7 @@
         isTerminal: (fd) => fd >= 0 && fd <= 2,
         columns: () => term.cols,
         pause: (waiting) => { this.atPause = waiting; },
+        draw: (result) => plane.draw(result),
         write: (fd, bytes) => { this.show(bytes); return null; },
         wait: (fd, size, timeout) => new Promise((resolve) => {
           const got = this.answer(size);
@@ -316,6 +320,7 @@
     endButton.hidden = false;
     restartButton.hidden = true;
     term.reset();
+    plane.clear();
     createComplessi({
       host: run.host(),
       printErr: (text) => thisRun.show(encoder.encode(text + "\n")),
@@ -427,6 +432,7 @@
   // For the tests and the benchmark, which drive the page from outside.
   window.complessi = {
     term,
+    plane,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it
     // takes, or has ended; and the terminal shows all it wrote.

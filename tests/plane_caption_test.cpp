@@ -1,0 +1,128 @@
+// The figure's caption: each number as the result line writes it, with its
+// modulus and argument written the same way, and why a number can't be
+// drawn.
+
+#include "plane_caption.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+const float nan = std::numeric_limits<float>::quiet_NaN();
+
+struct Case {
+    Complex z;
+    const char* number;
+    const char* polar;
+};
+
+TEST(PlaneCaption, NumbersWithTheirModulusAndArgument)
+{
+    const Case cases[] = {
+        {{1, 2}, "1 +2i", "modulo 2.23607, argomento 63.4349°"},
+        {{3, 4}, "3 +4i", "modulo 5, argomento 53.1301°"},
+        {{0.44f, 0.08f}, "0.44 +0.08i", "modulo 0.447214, argomento 10.3048°"},
+        {{-2, -2}, "-2 -2i", "modulo 2.82843, argomento -135°"},
+        {{0, -1}, "0 -1i", "modulo 1, argomento -90°"},
+        {{2.5f, -1.5f}, "2.5 -1.5i", "modulo 2.91548, argomento -30.9638°"},
+        // On the negative real axis the argument is 180°, with either zero.
+        {{-1, -0.0f}, "-1 +-0i", "modulo 1, argomento 180°"},
+        {{-1, 0}, "-1 +0i", "modulo 1, argomento 180°"},
+        // Zero has no direction.
+        {{0, 0}, "0 +0i", "modulo 0, argomento non definito"},
+        {{-0.0f, -0.0f}, "-0 +-0i", "modulo 0, argomento non definito"},
+        {{1e-30f, 1e30f}, "1e-030 +1e+030i", "modulo 1e+030, argomento 90°"},
+        {{1.4e-45f, 0}, "1.4013e-045 +0i", "modulo 1.4013e-045, argomento 0°"},
+        // Both parts near the end of the float range: the modulus is beyond it.
+        {{3e38f, 3e38f}, "3e+038 +3e+038i", "modulo oltre 3.40282e+038, argomento 45°"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(complex_text(c.z, 3), c.number);
+        EXPECT_EQ(polar_text(c.z, 3), c.polar) << c.number;
+        EXPECT_TRUE(drawable(c.z)) << c.number;
+    }
+}
+
+TEST(PlaneCaption, InfinitiesAndNaNsSayWhyTheyAreNotDrawn)
+{
+    const Case cases[] = {
+        {{inf, 0}, "inf +0i",
+         "modulo inf, argomento 0°; non si può disegnare: la parte reale è infinita"},
+        {{1, -inf}, "1 -infi",
+         "modulo inf, argomento -90°; non si può disegnare: la parte immaginaria è infinita"},
+        {{-inf, inf}, "-inf +infi",
+         "modulo inf, argomento 135°; non si può disegnare: le due parti sono infinite"},
+        {{nan, nan}, "nan nani",
+         "modulo e argomento non definiti; non si può disegnare: le due parti non sono numeri"},
+        {{0, nan}, "0 nani",
+         "modulo e argomento non definiti; non si può disegnare: "
+         "la parte immaginaria non è un numero"},
+        {{-inf, nan}, "-inf nani",
+         "modulo e argomento non definiti; non si può disegnare: "
+         "la parte reale è infinita e la parte immaginaria non è un numero"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(complex_text(c.z, 3), c.number);
+        EXPECT_EQ(polar_text(c.z, 3), c.polar) << c.number;
+        EXPECT_FALSE(drawable(c.z)) << c.number;
+    }
+}
+
+TEST(PlaneCaption, ExponentsGetTheDigitsTheResultLineGivesThem)
+{
+    EXPECT_EQ(complex_text({1e-30f, 1e30f}, 2), "1e-30 +1e+30i");
+    EXPECT_EQ(polar_text({1e-30f, 1e30f}, 2), "modulo 1e+30, argomento 90°");
+}
+
+TEST(PlaneCaption, NamesTheOperationAndItsGeometry)
+{
+    EXPECT_EQ(plane_caption(Operation::quotient, {1, 2}, {3, 4}, {0.44f, 0.08f}, 3),
+              "Quoziente: Z1 = 1 +2i (modulo 2.23607, argomento 63.4349°); "
+              "Z2 = 3 +4i (modulo 5, argomento 53.1301°); "
+              "risultato = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°). "
+              "Il modulo del risultato è il quoziente dei moduli; il suo argomento è la "
+              "differenza degli argomenti, a meno di giri interi di 360°: negli archi, "
+              "α = arg Z1, β = arg Z2 e α − β = arg risultato.");
+    std::string sum = plane_caption(Operation::sum, {1, 2}, {3, 4}, {4, 6}, 3);
+    EXPECT_TRUE(sum.starts_with("Somma: Z1 = 1 +2i (modulo 2.23607, argomento 63.4349°); "
+                                "Z2 = 3 +4i (modulo 5, argomento 53.1301°); "
+                                "risultato = 4 +6i (modulo 7.2111, argomento 56.3099°). "
+                                "Il risultato è la diagonale del parallelogramma"))
+        << sum;
+    EXPECT_NE(plane_caption(Operation::difference, {1, 2}, {3, 4}, {-2, -2}, 3).find("−Z2"),
+              std::string::npos);
+    EXPECT_NE(plane_caption(Operation::product, {1, 2}, {3, 4}, {-5, 10}, 3)
+                  .find("Prodotto: Z1 = 1 +2i (modulo 2.23607, argomento 63.4349°); "
+                        "Z2 = 3 +4i (modulo 5, argomento 53.1301°); "
+                        "risultato = -5 +10i (modulo 11.1803, argomento 116.565°). "
+                        "Il modulo del risultato è il prodotto dei moduli; il suo argomento "
+                        "è la somma degli argomenti"),
+              std::string::npos);
+}
+
+TEST(PlaneCaption, NoArcsForAZero)
+{
+    std::string product = plane_caption(Operation::product, {0, 0}, {1, 1}, {0, 0}, 3);
+    EXPECT_NE(product.find("lo zero non ha argomento"), std::string::npos) << product;
+    EXPECT_EQ(product.find("archi,"), std::string::npos) << product;
+}
+
+TEST(PlaneCaption, NoGeometryWhenANumberCantBeDrawn)
+{
+    EXPECT_EQ(plane_caption(Operation::sum, {3e38f, 0}, {3e38f, 0}, {inf, 0}, 3),
+              "Somma: Z1 = 3e+038 +0i (modulo 3e+038, argomento 0°); "
+              "Z2 = 3e+038 +0i (modulo 3e+038, argomento 0°); "
+              "risultato = inf +0i (modulo inf, argomento 0°; non si può disegnare: "
+              "la parte reale è infinita).");
+    std::string nan_caption = plane_caption(Operation::quotient, {1, 1}, {0, 0}, {nan, nan}, 3);
+    EXPECT_NE(nan_caption.find("Z2 = 0 +0i (modulo 0, argomento non definito)"), std::string::npos);
+    EXPECT_NE(nan_caption.find("risultato = nan nani (modulo e argomento non definiti"),
+              std::string::npos);
+    EXPECT_EQ(nan_caption.find("archi"), std::string::npos);
+}
+
+} // namespace

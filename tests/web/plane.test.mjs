@@ -1,0 +1,317 @@
+// The complex plane beside the terminal, in headless Chromium: what it draws
+// for each operation, read back from the SVG through its own axes, what its
+// caption says, and where it sits on a desktop and on a phone.
+//
+//     COMPLESSI_PAGE=build-web/complessi.html node --test tests/web/plane.test.mjs
+//
+// The figure after a product goes to COMPLESSI_SCREENSHOTS, when set, as
+// complessi-piano.png.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { PageSession, haveChromium, launch, phone } from "./browser.mjs";
+
+const pagePath = process.env.COMPLESSI_PAGE;
+const screenshots = process.env.COMPLESSI_SCREENSHOTS;
+const wide = { viewport: { width: 1280, height: 800 } };
+const axePath = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+const help = "Il piano di Gauss: dopo ogni risultato qui compaiono Z1, Z2 e il risultato.";
+
+// Everything the figure shows, read from the page: the axes as the grid
+// lines give them (a value and where it is drawn), the arrows' tips, the
+// labels, the parallelogram's corners and the arcs, all mapped back to
+// the plane through those axes.
+function readFigure() {
+  const svg = document.querySelector("#piano svg");
+  const pixels = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+  const number = (node, name) => Number(node.getAttribute(name));
+  // A straight line through the grid lines' (value, position) pairs.
+  const axis = (selector, value, position) => {
+    const lines = [...svg.querySelectorAll(selector)];
+    const [a, b] = [lines[0], lines.at(-1)];
+    const scale = (position(b) - position(a)) / (value(b) - value(a));
+    return { scale, origin: position(a) - value(a) * scale, lines: lines.length };
+  };
+  const re = axis(".griglia line[data-re]", (l) => Number(l.dataset.re), (l) => number(l, "x1"));
+  const im = axis(".griglia line[data-im]", (l) => Number(l.dataset.im), (l) => number(l, "y1"));
+  const toPlane = (x, y) => ({ re: (x - re.origin) / re.scale, im: (y - im.origin) / im.scale });
+  const arrows = {};
+  for (const group of svg.querySelectorAll(".freccia[data-nome]")) {
+    if (!group.dataset.nome)
+      continue;
+    const line = group.querySelector("line");
+    const dot = group.querySelector("circle");
+    const tip = line ? [number(line, "data-x"), number(line, "data-y")]
+                     : [number(dot, "cx"), number(dot, "cy")];
+    arrows[group.dataset.nome] = { ...toPlane(...tip), dot: !line };
+  }
+  const labels = [...svg.querySelectorAll(".etichetta")].map((label) => {
+    const box = label.getBBox();
+    return { text: label.textContent, left: box.x, top: box.y, right: box.x + box.width,
+             bottom: box.y + box.height };
+  });
+  const parallelogram = svg.querySelector(".parallelogramma");
+  const corners = parallelogram && parallelogram.getAttribute("points").split(" ")
+    .map((pair) => toPlane(...pair.split(",").map(Number)));
+  const arcs = [...svg.querySelectorAll(".arco")].map((arc) => ({
+    name: arc.dataset.nome, from: Number(arc.dataset.da), to: Number(arc.dataset.a) }));
+  const attributes = [...document.querySelectorAll("#piano, #piano *")]
+    .flatMap((node) => [...node.attributes].map((a) => `${node.tagName} ${a.name}="${a.value}"`));
+  return {
+    re, im, pixels, arrows, labels, corners, arcs, attributes,
+    notes: [...svg.querySelectorAll(".nota")].map((note) => note.textContent),
+    caption: document.querySelector("#piano figcaption").textContent,
+    scaleShown: Number(svg.dataset.scala),
+  };
+}
+
+// How many screen pixels apart a point read from the figure is from (re, im).
+const pixelsOff = (figure, point, re, im) =>
+  Math.hypot(point.re - re, point.im - im) * figure.re.scale * figure.pixels;
+
+describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium" }, () => {
+  let browser;
+  before(async () => { browser = await launch(); });
+  after(() => browser?.close());
+
+  async function withPage(options, body) {
+    const session = await PageSession.open(browser, pagePath, options);
+    try {
+      await body(session);
+      assert.deepEqual(session.errors, []);
+    } finally {
+      await session.close();
+    }
+  }
+  const onDesktop = (body) => withPage(wide, body);
+  const figure = (s) => s.page.evaluate(readFigure);
+
+  test("until the first result: the axes alone, and one line of help that names the image", () =>
+    onDesktop(async (s) => {
+      const f = await figure(s);
+      assert.equal(f.caption, help);
+      assert.deepEqual(f.arrows, {});
+      assert.equal(await s.page.getByRole("img", { name: help }).count(), 1);
+    }));
+
+  test("q 1 2 3 4: the caption in the program's numbers, the tips where they belong", () =>
+    onDesktop(async (s) => {
+      await s.type("q\r1 2 3 4\r");
+      const f = await figure(s);
+      for (const text of ["Quoziente: ", "Z1 = 1 +2i (modulo 2.23607, argomento 63.4349°)",
+                          "Z2 = 3 +4i (modulo 5, argomento 53.1301°)",
+                          "risultato = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°)"])
+        assert.ok(f.caption.includes(text), f.caption);
+      assert.equal(await s.page.getByRole("img", { name: f.caption }).count(), 1);
+      // One scale on both axes (y grows downwards), as the figure says.
+      assert.ok(Math.abs(f.re.scale + f.im.scale) < 1e-3 * f.re.scale, JSON.stringify(f));
+      assert.ok(Math.abs(f.re.scale - f.scaleShown) < 1e-3 * f.re.scale);
+      assert.ok(f.re.lines >= 2 && f.im.lines >= 2);
+      for (const [name, re, im] of [["Z1", 1, 2], ["Z2", 3, 4], ["Z1 / Z2", 0.44, 0.08]]) {
+        assert.ok(f.arrows[name], `${name} in ${JSON.stringify(f.arrows)}`);
+        assert.ok(pixelsOff(f, f.arrows[name], re, im) < 1,
+                  `${name} at ${JSON.stringify(f.arrows[name])}`);
+        assert.ok(f.labels.some((label) => label.text === name));
+      }
+      // The quotient's arcs: α, then β back from it, ending at arg(Z1/Z2).
+      const arc = (name) => f.arcs.find((a) => a.name === name);
+      assert.ok(Math.abs(arc("−β").from - 63.4349) < 1e-3 && Math.abs(arc("−β").to - 10.3048) < 1e-3,
+                JSON.stringify(f.arcs));
+      assert.ok(Math.abs(arc("α−β").to - 10.3048) < 1e-3);
+    }));
+
+  test("the sum's parallelogram closes at Z1 + Z2; the difference's at Z1 + (−Z2)", () =>
+    onDesktop(async (s) => {
+      await s.type("s\r1 2 3 4\r");
+      let f = await figure(s);
+      assert.ok(f.caption.startsWith("Somma: "), f.caption);
+      const expected = [[0, 0], [1, 2], [4, 6], [3, 4]];
+      assert.equal(f.corners.length, 4);
+      f.corners.forEach((corner, k) => assert.ok(pixelsOff(f, corner, ...expected[k]) < 1,
+                                                 JSON.stringify(f.corners)));
+      assert.ok(pixelsOff(f, f.arrows["Z1 + Z2"], 4, 6) < 1);
+
+      await s.type("x");
+      await s.type("m\r1 2 3 4\r");
+      f = await figure(s);
+      assert.ok(f.caption.startsWith("Sottrazione: "), f.caption);
+      assert.ok(pixelsOff(f, f.arrows["−Z2"], -3, -4) < 1, JSON.stringify(f.arrows));
+      assert.ok(pixelsOff(f, f.arrows["Z1 − Z2"], -2, -2) < 1);
+      [[0, 0], [1, 2], [-2, -2], [-3, -4]].forEach((corner, k) =>
+        assert.ok(pixelsOff(f, f.corners[k], ...corner) < 1, JSON.stringify(f.corners)));
+      assert.equal(f.arcs.length, 0);
+    }));
+
+  test("the product's arcs add the arguments, and end where the result's does", () =>
+    onDesktop(async (s) => {
+      await s.type("p\r-1 1 -2 -1\r");
+      const f = await figure(s);
+      assert.ok(f.caption.includes("risultato = 3 -1i (modulo 3.16228, argomento -18.4349°)"),
+                f.caption);
+      const arc = (name) => f.arcs.find((a) => a.name === name);
+      assert.deepEqual(f.arcs.map((a) => a.name).sort(), ["+β", "α", "α+β"]);
+      assert.ok(Math.abs(arc("α").from) < 1e-9 && Math.abs(arc("α").to - 135) < 1e-3);
+      assert.ok(Math.abs(arc("+β").from - 135) < 1e-3 && Math.abs(arc("+β").to + 18.4349) < 1e-3,
+                JSON.stringify(f.arcs));
+      assert.ok(Math.abs(arc("α+β").to + 18.4349) < 1e-3);
+      for (const name of ["α", "+β", "α+β"])
+        assert.ok(f.labels.some((label) => label.text === name), name);
+      if (screenshots)
+        await s.page.screenshot({ path: join(screenshots, "complessi-piano.png") });
+    }));
+
+  test("the next result replaces the figure; an invalid choice and E leave it; a new start clears it",
+    () => onDesktop(async (s) => {
+      await s.type("q\r1 2 3 4\r");
+      const quotient = await figure(s);
+      await s.type("x");
+      await s.type("?\r");  // an invalid choice
+      await s.type("x");
+      assert.deepEqual(await figure(s), quotient);
+      await s.type("s\r1 2 3 4\r");
+      const sum = await figure(s);
+      assert.ok(sum.caption.startsWith("Somma: "));
+      assert.deepEqual(Object.keys(sum.arrows).sort(), ["Z1", "Z1 + Z2", "Z2"]);
+      assert.equal(sum.arcs.length, 0);
+      await s.type("x");
+      await s.type("e\r");
+      assert.deepEqual(await figure(s), sum);
+      await s.type("x");
+      assert.equal(await s.exitStatus(), 0);
+      await s.page.locator("#ricomincia").click();
+      await s.idle();
+      const fresh = await figure(s);
+      assert.equal(fresh.caption, help);
+      assert.deepEqual(fresh.arrows, {});
+    }));
+
+  test("infinite and NaN results: the caption says so, nothing non-finite in the SVG", () =>
+    onDesktop(async (s) => {
+      for (const [script, text, drawn] of [
+        ["s\r3e38 0 3e38 0\r", "risultato = inf +0i (modulo inf, argomento 0°; " +
+                               "non si può disegnare: la parte reale è infinita)", ["Z1", "Z2"]],
+        ["q\r1 1 0 0\r", "risultato = nan nani (modulo e argomento non definiti; " +
+                         "non si può disegnare: le due parti non sono numeri)", ["Z1", "Z2"]],
+        ["p\r1e30 1e30 1e30 0\r", "risultato = inf +infi", ["Z1", "Z2"]],
+      ]) {
+        await s.type(script);
+        const f = await figure(s);
+        assert.ok(f.caption.includes(text), f.caption);
+        assert.deepEqual(Object.keys(f.arrows).sort(), drawn);
+        assert.deepEqual(f.notes, ["Il risultato non si può disegnare: vedi la didascalia."]);
+        assert.deepEqual(f.attributes.filter((a) => /NaN|Infinity/.test(a)), []);
+        await s.type("x");
+      }
+    }));
+
+  test("1e-30 beside 1e30: a labelled dot on the origin, apart from the other labels", () =>
+    onDesktop(async (s) => {
+      await s.type("m\r1e-30 1e-30 1e30 0\r");
+      const f = await figure(s);
+      assert.equal(f.arrows.Z1.dot, true);
+      assert.ok(pixelsOff(f, f.arrows.Z1, 0, 0) < 1);
+      assert.ok(pixelsOff(f, f.arrows.Z2, 1e30, 0) < 1);
+      for (const name of ["Z1", "Z2", "Z1 − Z2", "−Z2"])
+        assert.ok(f.labels.some((label) => label.text === name), name);
+      const apart = (a, b) => a.right <= b.left || b.right <= a.left ||
+                              a.bottom <= b.top || b.bottom <= a.top;
+      for (const a of f.labels)
+        for (const b of f.labels.filter((other) => other !== a))
+          assert.ok(apart(a, b), JSON.stringify([a, b]));
+    }));
+
+  test("a desktop window: the figure wholly in view beside the terminal", () =>
+    onDesktop(async (s) => {
+      await s.type("p\r1 2 3 4\r");
+      const box = (selector) => s.page.locator(selector).boundingBox();
+      const [plane, terminal] = [await box("#piano"), await box("#terminale")];
+      assert.ok(plane.x >= terminal.x + terminal.width, JSON.stringify({ plane, terminal }));
+      assert.ok(plane.x + plane.width <= 1280 && plane.y >= 0 && plane.y + plane.height <= 800,
+                JSON.stringify(plane));
+      assert.ok(plane.width >= 250);
+      // The menu's widest line still fits the terminal.
+      assert.ok(await s.page.evaluate(() => complessi.term.cols) >= 80);
+    }));
+
+  test("a phone: the terminal and its text field as before, the figure full width under them", () =>
+    withPage(phone, async (s) => {
+      const field = s.page.locator("#testo");
+      await field.fill("q 1 2 3 4");
+      await field.press("Enter");
+      await s.idle();
+      const f = await figure(s);
+      assert.ok(f.caption.includes("0.44 +0.08i"), f.caption);
+      const box = (selector) => s.page.locator(selector).boundingBox();
+      const [plane, terminal, form] = [await box("#piano"), await box("#terminale"), await box("#riga")];
+      // The first screen holds the terminal and the field; the figure follows.
+      assert.ok(form.y + form.height <= 844, JSON.stringify(form));
+      assert.ok(plane.y >= terminal.y + terminal.height, JSON.stringify({ plane, terminal }));
+      assert.ok(plane.x >= 0 && plane.x + plane.width <= 390 && plane.width >= 360,
+                JSON.stringify(plane));
+      assert.equal(await s.page.evaluate(() => document.documentElement.scrollWidth), 390);
+    }));
+
+  // WCAG's relative luminance and contrast ratio.
+  const contrast = (a, b) => {
+    const luminance = ([r, g, b]) => [r, g, b].map((c) => {
+      const v = c / 255;
+      return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    }).reduce((sum, v, k) => sum + v * [0.2126, 0.7152, 0.0722][k], 0);
+    const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (high + 0.05) / (low + 0.05);
+  };
+
+  for (const colorScheme of ["light", "dark"]) {
+    test(`${colorScheme} colours: lines 3:1 and text 4.5:1 against the figure`, () =>
+      withPage({ ...wide, colorScheme }, async (s) => {
+        await s.type("p\r1 2 3 4\r");
+        const colours = await s.page.evaluate(() => {
+          const rgb = (text) => text.match(/[\d.]+/g).slice(0, 3).map(Number);
+          const svg = document.querySelector("#piano svg");
+          const style = (selector, property) =>
+            rgb(getComputedStyle(svg.querySelector(selector))[property]);
+          return {
+            background: rgb(getComputedStyle(svg).backgroundColor),
+            lines: ["line.raggio, .assi line", ".z1 line", ".z2 line", ".risultato line",
+                    ".arco.z1 path", ".arco.z2 path", ".arco.risultato path"]
+              .map((selector) => [selector, style(selector, "stroke")]),
+            texts: [".etichetta.z1", ".etichetta.z2", ".etichetta.risultato", ".tacche text",
+                    ".nomi-assi text"].map((selector) => [selector, style(selector, "fill")]),
+            caption: rgb(getComputedStyle(document.querySelector("#piano figcaption")).color),
+            page: rgb(getComputedStyle(document.body).backgroundColor),
+          };
+        });
+        const dark = colours.background.reduce((a, b) => a + b) < 3 * 128;
+        assert.equal(dark, colorScheme === "dark");
+        for (const [selector, colour] of colours.lines)
+          assert.ok(contrast(colour, colours.background) >= 3, `${selector} ${colour}`);
+        for (const [selector, colour] of colours.texts)
+          assert.ok(contrast(colour, colours.background) >= 4.5, `${selector} ${colour}`);
+        assert.ok(contrast(colours.caption, colours.page) >= 4.5);
+      }));
+  }
+
+  test("axe-core finds no WCAG A or AA fault with a figure drawn", () =>
+    onDesktop(async (s) => {
+      await s.type("q\r1 2 3 4\r");
+      await s.page.addScriptTag({ path: axePath });
+      const violations = await s.page.evaluate(async () => (await axe.run(document, {
+        runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
+      })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+      assert.deepEqual(violations, []);
+    }));
+
+  test("printed, the figure is in the flow with light colours", () =>
+    withPage({ ...wide, colorScheme: "dark" }, async (s) => {
+      await s.type("s\r1 2 3 4\r");
+      await s.page.emulateMedia({ media: "print" });
+      const printed = await s.page.evaluate(() => ({
+        position: getComputedStyle(document.getElementById("piano")).position,
+        background: getComputedStyle(document.querySelector("#piano svg")).backgroundColor,
+      }));
+      assert.equal(printed.position, "static");
+      assert.equal(printed.background, "rgb(255, 255, 255)");
+      assert.equal(await s.page.locator("#piano svg .freccia").first().isVisible(), true);
+    }));
+});
