@@ -3,6 +3,8 @@
 // emoji-data.txt, UnicodeData.txt, PropList.txt). Don't edit: run it again.
 #pragma once
 
+// Included by character_width.cpp alone: the tables have internal linkage
+// (an inline variable's COMDAT section makes MinGW's LTO linker warn).
 namespace character_width_table {
 
 struct Range {
@@ -10,7 +12,7 @@ struct Range {
 };
 
 // No columns: marks and format characters.
-inline constexpr Range zero[] = {
+constexpr Range zero[] = {
     {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x05BF, 0x05BF},
     {0x05C1, 0x05C2}, {0x05C4, 0x05C5}, {0x05C7, 0x05C7}, {0x0610, 0x061A},
     {0x061C, 0x061C}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC},
@@ -103,7 +105,7 @@ inline constexpr Range zero[] = {
 };
 
 // Two columns: wide and fullwidth characters, emoji.
-inline constexpr Range wide[] = {
+constexpr Range wide[] = {
     {0x1100, 0x115F}, {0x231A, 0x231B}, {0x2329, 0x232A}, {0x23E9, 0x23EC},
     {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE}, {0x2614, 0x2615},
     {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1},

@@ -127,6 +127,8 @@ def table(folder):
         '// emoji-data.txt, UnicodeData.txt, PropList.txt). Don\'t edit: run it again.',
         '#pragma once',
         '',
+        '// Included by character_width.cpp alone: the tables have internal linkage',
+        '// (an inline variable\'s COMDAT section makes MinGW\'s LTO linker warn).',
         'namespace character_width_table {',
         '',
         'struct Range {',
@@ -135,7 +137,7 @@ def table(folder):
     ]
     for name, columns, meaning in (('zero', 0, 'No columns: marks and format characters.'),
                                    ('wide', 2, 'Two columns: wide and fullwidth characters, emoji.')):
-        lines += ['', '// ' + meaning, 'inline constexpr Range %s[] = {' % name]
+        lines += ['', '// ' + meaning, 'constexpr Range %s[] = {' % name]
         cells = ['{0x%04X, 0x%04X},' % (a, b) for a, b in ranges(p for p, w in width.items() if w == columns)]
         for k in range(0, len(cells), 4):
             lines.append('    ' + ' '.join(cells[k:k + 4]))
