@@ -383,8 +383,26 @@ void LineEditor::resize(int columns, bool rewraps, int rows)
         draw_prompt_and_line();
         return;
     }
-    // The prompt's first row may be above the window, where no move
-    // reaches: the window's top row is the one place known.
+    bool was_whole = view_top_ < 0;
+    if (was_whole && rows_above < rows) {
+        // The prompt's first row is still in the window.
+        columns_ = columns;
+        rows_ = rows;
+        measure_prompt();
+        draw_tall_from_prompt(rows_above);
+        return;
+    }
+    // The prompt's first row is above the window, where no move reaches:
+    // the window's top row is the one place known. A window that grew has
+    // brought rows back from the scrollback, the program's among them:
+    // they go back there before the window is drawn over.
+    if (!was_whole && (columns > columns_ || rows > rows_)) {
+        echo_ += esc::control_sequence;
+        echo_ += std::to_string(std::max(rows, 1));
+        echo_ += esc::row_down_final;
+        for (int k = 0; k < rows; ++k)
+            echo_ += esc::new_row;
+    }
     columns_ = columns;
     rows_ = rows;
     measure_prompt();
@@ -453,15 +471,7 @@ void LineEditor::refresh()
         return;
     }
     if (!fits()) {
-        // Still whole on the screen, but too tall once drawn: from the
-        // prompt's first row, its rows go up into the scrollback as the
-        // terminal scrolls, as they would while typing.
-        move_up(echo_, prompt_rows_ + cursor_row_);
-        echo_ += '\r';
-        echo_ += esc::erase_below;
-        int top = view_top();
-        draw_rows(0, top + rows_);
-        view_top_ = top;
+        draw_tall_from_prompt(prompt_rows_ + cursor_row_);
         return;
     }
     move_up(echo_, cursor_row_);
@@ -554,8 +564,16 @@ int LineEditor::view_top() const
 // that fill the window, or all of them where they fit now.
 void LineEditor::draw_view(int top)
 {
+    // Erasing the whole window from its top row is taken by tmux for a
+    // clear, which keeps a copy of the window in the scrollback each time:
+    // the rows below the top one first, then that one.
+    if (rows_ != 1) {
+        echo_ += esc::window_top;
+        echo_ += esc::row_down;
+        echo_ += esc::erase_below;
+    }
     echo_ += esc::window_top;
-    echo_ += esc::erase_below;
+    echo_ += esc::erase_right;
     if (fits()) {
         draw_rows(0, content_rows(columns_));
         view_top_ = -1;
@@ -611,4 +629,18 @@ void LineEditor::draw_rows(int from, int to)
         move_to_column(echo_, cursor.col);
     }
     cursor_row_ = cursor.row;
+}
+
+// Shown whole on the screen, but too tall once drawn: from the prompt's
+// first row, `rows_above` the cursor's, its rows go up into the scrollback
+// as the terminal scrolls, as they would while typing, until the window
+// shows the rows around the cursor.
+void LineEditor::draw_tall_from_prompt(int rows_above)
+{
+    move_up(echo_, rows_above);
+    echo_ += '\r';
+    echo_ += esc::erase_below;
+    int top = view_top();
+    draw_rows(0, top + rows_);
+    view_top_ = top;
 }

@@ -87,6 +87,7 @@ private:
     void draw_view(int top);
     int view_top() const;
     void draw_rows(int from, int to);
+    void draw_tall_from_prompt(int rows_above);
 
 
     std::string prompt_;

@@ -261,9 +261,7 @@ void EditorOnScreen::resize(int columns, int height, Screen::Reflow reflow)
     screen_.resize(columns, reflow);
     screen_.resize_height(height);
     editor_.resize(columns, reflow == Screen::Reflow::all, height);
-    std::string echo = editor_.take_echo();
-    drawn_from_top_ = drawn_from_top_ || echo.find("\x1b[H") != std::string::npos;
-    screen_.write(echo);
+    screen_.write(editor_.take_echo());
 }
 
 void EditorOnScreen::resize(int columns, Screen::Reflow reflow)
@@ -348,9 +346,7 @@ std::string EditorOnScreen::check_window() const
         return "the screen was sent what it doesn't understand: " + screen_.not_understood();
     if (screen_.wrap_pending())
         return "the cursor is left waiting at the margin";
-    // A window that grew brings back rows of the scrollback, which the
-    // editor's drawing from the window's top then covers.
-    if (!drawn_from_top_ && screen_.row(0) != heading)
+    if (screen_.row(0) != heading)
         return "the row above the prompt now reads \"" + screen_.row(0) + "\"";
     // The prompt and the line on a screen as high as they need: the line's
     // tabs as blanks to the next tab stop, and where its cursor goes.

@@ -107,7 +107,6 @@ private:
     EditingModel model_;
     std::vector<std::string> lines_;
     bool ended_ = false;
-    bool drawn_from_top_ = false;  // after a resize, from the window's top row
     int prompt_row_ = 0;  // where the prompt of the line being edited starts
     Screen::Cell start_{0, 0, ""};  // where the line's first character goes
 };

@@ -111,6 +111,17 @@ void Screen::control_sequence(std::string_view parameters, char final)
     pending_ = false;
     switch (final) {
     case 'A': row_ = std::max(top_, row_ - n); break;
+    case 'B': row_ = height_ > 0 ? std::min(row_ + n, top_ + height_ - 1) : row_ + n; break;
+    case 'K':
+        if (parameters.empty()) {
+            Row& row = at(row_);
+            std::fill(row.cells.begin() + col_, row.cells.end(), " ");
+            row.wrapped = false;
+            row.used = std::min(row.used, col_);
+            break;
+        }
+        not_understood_ += "\x1b[" + std::string{parameters} + final;
+        break;
     case 'H':
         if (!parameters.empty())
             not_understood_ += "\x1b[" + std::string{parameters} + final;
