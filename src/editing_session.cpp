@@ -13,7 +13,7 @@ long EditingSession::read_line(char* data, std::size_t size)
 {
     if (handed_ < line_.size())
         return deliver(data, size);
-    editor_.begin(out_.open_line(), terminal_columns(out_.fd()));
+    editor_.begin(out_.open_line(), terminal_columns(out_.fd()), terminal_rows(out_.fd()));
     for (;;) {
         while (std::optional<Keystroke> keystroke = typed_.take()) {
             LineEditor::Outcome outcome = editor_.press(*keystroke);
@@ -50,7 +50,7 @@ void EditingSession::wait_for_key()
     std::uint64_t mark = typed_.arrived();
     out_.flush();
     // Drawn again after a stop: the prompt, with nothing after it.
-    editor_.begin(out_.open_line(), terminal_columns(out_.fd()));
+    editor_.begin(out_.open_line(), terminal_columns(out_.fd()), terminal_rows(out_.fd()));
     show_echo();
     while (!ended_ && !typed_.take_key_from(mark))
         wait(typed_.key_pending() ? Wait::key_gap : Wait::forever);
@@ -70,11 +70,11 @@ TerminalEvent EditingSession::wait(Wait how, bool drawn)
         break;
     case TerminalEvent::resized:
         if (drawn)
-            editor_.resize(terminal_columns(out_.fd()), terminal_rewraps());
+            editor_.resize(terminal_columns(out_.fd()), terminal_rewraps(), terminal_rows(out_.fd()));
         break;
     case TerminalEvent::continued:
         if (drawn)
-            editor_.redraw(terminal_columns(out_.fd()));
+            editor_.redraw(terminal_columns(out_.fd()), terminal_rows(out_.fd()));
         break;
     case TerminalEvent::failed: error_ = errno; [[fallthrough]];
     case TerminalEvent::ended: ended_ = true; break;

@@ -21,7 +21,11 @@ constexpr char linux_function = '[';  // ESC [ [ A..E, the Linux console's F1-F5
 constexpr std::string_view control_sequence = "\x1b[";  // then a count and one of:
 constexpr char cursor_up = 'A';
 constexpr char cursor_forward = 'C';
-constexpr std::string_view erase_below = "\x1b[J";  // from the cursor to the end of the screen
+constexpr char row_down_final = 'B';  // stops at the window's bottom row
+constexpr std::string_view erase_below = "\x1b[J";
+constexpr std::string_view window_top = "\x1b[H";  // the first column of the window's top row
+constexpr std::string_view row_down = "\x1b[B";
+constexpr std::string_view erase_right = "\x1b[K";  // from the cursor to the end of its row  // from the cursor to the end of the screen
 constexpr std::string_view new_row = "\n";  // the terminal adds its carriage return
 // From the margin, where the terminal waits to wrap, to the start of the
 // next row: a blank makes the terminal wrap, and the carriage return goes

@@ -158,10 +158,12 @@ constexpr char backspace = 0x7F;  // what the Backspace key sends
 
 } // namespace
 
-void LineEditor::begin(std::string_view prompt, int columns)
+void LineEditor::begin(std::string_view prompt, int columns, int rows)
 {
     prompt_ = prompt;
     columns_ = columns > 0 ? columns : 80;
+    rows_ = std::max(rows, 0);
+    view_top_ = -1;
     line_.clear();
     cursor_ = 0;
     browsing_ = history_.size();
@@ -173,14 +175,22 @@ void LineEditor::begin(std::string_view prompt, int columns)
 // margin: moving to the next row makes every later move exact.
 void LineEditor::place_after_prompt()
 {
-    Place end = prompt_end(prompt_, columns_);
-    end_wrapped_ = end.col >= columns_;
+    end_wrapped_ = measure_prompt();
     if (end_wrapped_)
         echo_ += esc::wrap_at_margin;
-    prompt_rows_ = end.row + (end_wrapped_ ? 1 : 0);
-    start_ = {0, end_wrapped_ ? 0 : end.col};
     end_ = start_;
     cursor_row_ = 0;
+}
+
+// Where the line starts at this width; true where the prompt fills its
+// last row.
+bool LineEditor::measure_prompt()
+{
+    Place end = prompt_end(prompt_, columns_);
+    bool wrapped = end.col >= columns_;
+    prompt_rows_ = end.row + (wrapped ? 1 : 0);
+    start_ = {0, wrapped ? 0 : end.col};
+    return wrapped;
 }
 
 LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
@@ -307,6 +317,7 @@ void LineEditor::insert(std::string_view text)
     cursor_ = line_.size();
     end_row(draw(text, end_, columns_, &echo_));
     cursor_row_ = end_.row;
+    note_scrolled();
 }
 
 void LineEditor::erase(std::size_t from, std::size_t to)
@@ -352,25 +363,68 @@ LineEditor::Outcome LineEditor::finish()
     return Outcome::finished;
 }
 
-void LineEditor::resize(int columns, bool rewraps)
+void LineEditor::resize(int columns, bool rewraps, int rows)
 {
-    if (columns <= 0 || columns == columns_)
+    if (columns <= 0)
         return;
+    rows = std::max(rows, 0);
     // Where the prompt starts, counted from the cursor's row: as drawn, where
     // the terminal kept the rows as they were; where a terminal that
     // rewraps has moved the cursor with its character, as drawn at the new
     // width.
     int rows_above = rewraps ? rewrapped_cursor_row(columns) : prompt_rows_ + cursor_row_;
+    bool whole = rows <= 0 || (content_rows(columns) <= rows && rows_above < rows);
+    if (view_top_ < 0 && whole) {
+        rows_ = rows;
+        if (columns == columns_)
+            return;
+        columns_ = columns;
+        move_up(echo_, rows_above);
+        draw_prompt_and_line();
+        return;
+    }
+    bool was_whole = view_top_ < 0;
+    if (was_whole && rows_above < rows) {
+        // The prompt's first row is still in the window.
+        columns_ = columns;
+        rows_ = rows;
+        measure_prompt();
+        draw_tall_from_prompt(rows_above);
+        return;
+    }
+    // The prompt's first row is above the window, where no move reaches:
+    // the window's top row is the one place known. A window that grew has
+    // brought rows back from the scrollback, the program's among them:
+    // they go back there before the window is drawn over.
+    if (!was_whole && (columns > columns_ || rows > rows_)) {
+        echo_ += esc::control_sequence;
+        echo_ += std::to_string(std::max(rows, 1));
+        echo_ += esc::row_down_final;
+        for (int k = 0; k < rows; ++k)
+            echo_ += esc::new_row;
+    }
     columns_ = columns;
-    move_up(echo_, rows_above);
-    draw_prompt_and_line();
+    rows_ = rows;
+    measure_prompt();
+    draw_view(view_top());
 }
 
-void LineEditor::redraw(int columns)
+void LineEditor::redraw(int columns, int rows)
 {
     if (columns > 0)
         columns_ = columns;
-    draw_prompt_and_line();
+    rows_ = std::max(rows, 0);
+    view_top_ = -1;
+    if (fits()) {
+        draw_prompt_and_line();
+        return;
+    }
+    echo_ += '\r';
+    echo_ += esc::erase_below;
+    measure_prompt();
+    int top = view_top();
+    draw_rows(0, top + rows_);
+    view_top_ = top;
 }
 
 // The row the cursor is on, counted from the prompt's first row, once a
@@ -412,6 +466,14 @@ std::string LineEditor::take_echo()
 // Draws the whole line again from its start and puts the cursor back.
 void LineEditor::refresh()
 {
+    if (view_top_ >= 0) {
+        draw_view(view_top());
+        return;
+    }
+    if (!fits()) {
+        draw_tall_from_prompt(prompt_rows_ + cursor_row_);
+        return;
+    }
     move_up(echo_, cursor_row_);
     move_to_column(echo_, start_.col);
     echo_ += esc::erase_below;
@@ -455,4 +517,130 @@ LineEditor::Place LineEditor::cursor_place() const
             return {at.row + 1, 0};
     }
     return at.col >= columns_ ? Place{at.row + 1, 0} : at;
+}
+
+// The rows the prompt and the line take at `columns`, the row the cursor
+// goes to after a line that fills its last row included.
+int LineEditor::content_rows(int columns) const
+{
+    Place prompt = prompt_end(prompt_, columns);
+    bool wrapped = prompt.col >= columns;
+    Place start{0, wrapped ? 0 : prompt.col};
+    Place end = draw(line_, start, columns, nullptr);
+    int prompt_rows = prompt.row + (wrapped ? 1 : 0);
+    return prompt_rows + end.row + (end.col >= columns ? 1 : 0) + 1;
+}
+
+bool LineEditor::fits() const { return rows_ <= 0 || content_rows(columns_) <= rows_; }
+
+// Typing at the end of a line too tall for the window scrolls it: the
+// window then ends with the line's last row.
+void LineEditor::note_scrolled()
+{
+    if (fits())
+        return;
+    int bottom = content_rows(columns_) - rows_;
+    view_top_ = view_top_ < 0 ? bottom : std::max(view_top_, bottom);
+}
+
+// The row to show at the window's top, counted from the prompt's first:
+// the one shown now where the cursor's row stays in the window, the least
+// move that keeps it there otherwise; never beyond the last row, nor the
+// empty one after a line that fills its last row but where the cursor is.
+int LineEditor::view_top() const
+{
+    int total = content_rows(columns_);
+    if (rows_ <= 0 || total <= rows_)
+        return 0;
+    int cursor = prompt_rows_ + cursor_place().row;
+    if (cursor_ < line_.size() && draw(line_, start_, columns_, nullptr).col >= columns_)
+        --total;
+    int top = view_top_ >= 0 ? view_top_ : total - rows_;
+    top = std::clamp(top, cursor - rows_ + 1, cursor);
+    return std::clamp(top, 0, total - rows_);
+}
+
+// From the window's top row, which no scrolling moves: the rows from `top`
+// that fill the window, or all of them where they fit now.
+void LineEditor::draw_view(int top)
+{
+    // Erasing the whole window from its top row is taken by tmux for a
+    // clear, which keeps a copy of the window in the scrollback each time:
+    // the rows below the top one first, then that one.
+    if (rows_ != 1) {
+        echo_ += esc::window_top;
+        echo_ += esc::row_down;
+        echo_ += esc::erase_below;
+    }
+    echo_ += esc::window_top;
+    echo_ += esc::erase_right;
+    if (fits()) {
+        draw_rows(0, content_rows(columns_));
+        view_top_ = -1;
+        return;
+    }
+    draw_rows(top, top + rows_);
+    view_top_ = top;
+}
+
+// Writes what the prompt and the line show on rows `from` to `to` (not
+// included), counted from the prompt's first row, starting at the first
+// column of the row where `from` goes; then puts the cursor in its place.
+// Nothing is written past the last of them, so that the terminal doesn't
+// scroll.
+void LineEditor::draw_rows(int from, int to)
+{
+    auto shown = [&](int row) { return row >= from && row < to; };
+    Place here{from, 0};
+    for (std::size_t k = 0; k < prompt_.size(); ++k) {
+        Place after = prompt_end(std::string_view{prompt_}.substr(0, k + 1), columns_);
+        if (shown(after.row)) {
+            echo_ += prompt_[k];
+            here = after;
+        }
+    }
+    if (start_.col == 0 && prompt_rows_ > 0 && shown(prompt_rows_ - 1) && shown(prompt_rows_)) {
+        echo_ += esc::wrap_at_margin;  // the prompt fills its last row
+        here = {prompt_rows_, 0};
+    }
+    std::string_view line = line_;
+    Place at = start_;
+    for (std::size_t k = 0; k < line.size();) {
+        std::size_t length = character_length(line, k);
+        std::string text;
+        Place next = draw(line.substr(k, length), at, columns_, &text);
+        k += length;
+        if (shown(prompt_rows_ + next.row)) {
+            echo_ += text;
+            here = {prompt_rows_ + next.row, next.col};
+        }
+        at = next;
+    }
+    end_wrapped_ = at.col >= columns_;
+    end_ = end_wrapped_ ? Place{at.row + 1, 0} : at;
+    if (end_wrapped_ && shown(prompt_rows_ + at.row) && shown(prompt_rows_ + end_.row)) {
+        echo_ += esc::wrap_at_margin;
+        here = {prompt_rows_ + end_.row, 0};
+    }
+    Place cursor = cursor_place();
+    int cursor_row = prompt_rows_ + cursor.row;
+    if (here.row != cursor_row || here.col != cursor.col) {
+        move_up(echo_, here.row - cursor_row);
+        move_to_column(echo_, cursor.col);
+    }
+    cursor_row_ = cursor.row;
+}
+
+// Shown whole on the screen, but too tall once drawn: from the prompt's
+// first row, `rows_above` the cursor's, its rows go up into the scrollback
+// as the terminal scrolls, as they would while typing, until the window
+// shows the rows around the cursor.
+void LineEditor::draw_tall_from_prompt(int rows_above)
+{
+    move_up(echo_, rows_above);
+    echo_ += '\r';
+    echo_ += esc::erase_below;
+    int top = view_top();
+    draw_rows(0, top + rows_);
+    view_top_ = top;
 }

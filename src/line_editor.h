@@ -28,19 +28,24 @@ public:
     };
 
     // Starts a line after `prompt`, the text the program has written on
-    // the screen's current line, in a window `columns` wide.
-    void begin(std::string_view prompt, int columns);
+    // the screen's current line, in a window `columns` wide and `rows` high
+    // (0: as high as the line needs). Where the prompt and the line take
+    // more rows than the window has, only the rows around the cursor are
+    // shown, the window full of them.
+    void begin(std::string_view prompt, int columns, int rows = 0);
     Outcome press(const Keystroke& keystroke);
     // The window is now `columns` wide: the prompt and the line are drawn
     // again to fit it, from the row the prompt starts on. `rewraps`: the
     // terminal rewraps the line the cursor is on (as tmux, VTE, kitty do),
     // which moves the cursor with its character; or it keeps that line's
     // rows as they were, cut at the new width (as xterm.js does).
-    void resize(int columns, bool rewraps);
+    // A window that can't show the prompt and the line whole, before or
+    // after, is drawn anew from its top row, whatever the terminal did.
+    void resize(int columns, bool rewraps, int rows = 0);
     // The screen no longer shows the line (the program was stopped and
     // continued): draws the prompt and the line again on the current row,
     // in a window now `columns` wide.
-    void redraw(int columns);
+    void redraw(int columns, int rows = 0);
 
     // What to write to the terminal since the last call.
     std::string take_echo();
@@ -75,9 +80,20 @@ private:
     void draw_from_start();
     void end_row(Place end);
     Place cursor_place() const;
+    int content_rows(int columns) const;
+    bool measure_prompt();
+    bool fits() const;
+    void note_scrolled();
+    void draw_view(int top);
+    int view_top() const;
+    void draw_rows(int from, int to);
+    void draw_tall_from_prompt(int rows_above);
+
 
     std::string prompt_;
     int columns_ = 80;
+    int rows_ = 0;        // the window's height; 0 where it doesn't matter
+    int view_top_ = -1;   // the row, from the prompt's first, at the window's top; -1: all shown
     int prompt_rows_ = 0;  // rows from the prompt's first to the line's first
     Place start_;         // where the line's first character goes
     int cursor_row_ = 0;  // the row the terminal's cursor is on now

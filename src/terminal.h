@@ -77,6 +77,8 @@ void give_terminal_back();
 
 // The window's width in columns (80 when it can't be told).
 int terminal_columns(int output_fd);
+// The window's height in rows (24 when it can't be told).
+int terminal_rows(int output_fd);
 
 // Whether the terminal rewraps the rows of the line the cursor is on when
 // its window changes width, moving the cursor with its character (tmux, VTE,

@@ -440,6 +440,14 @@ int terminal_columns(int output_fd)
     return size.ws_col;
 }
 
+int terminal_rows(int output_fd)
+{
+    winsize size{};
+    if (ioctl(output_fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0)
+        return 24;
+    return size.ws_row;
+}
+
 // Terminal emulators rewrap, as tmux does; xterm itself rewraps nothing,
 // and a line drawn there after a narrowing may show twice.
 bool terminal_rewraps() { return true; }

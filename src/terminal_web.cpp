@@ -22,6 +22,8 @@ namespace {
 EM_JS(bool, host_is_terminal, (int fd), { return !!Module.host.isTerminal(fd); });
 
 EM_JS(int, host_columns, (), { return Module.host.columns(); });
+// A host that doesn't tell its height: a terminal's usual 24 rows.
+EM_JS(int, host_rows, (), { return Module.host.rows ? Module.host.rows() : 24; });
 
 // Optional: node's host has nothing to send but keys.
 EM_JS(void, host_pause, (bool waiting), {
@@ -126,6 +128,7 @@ void give_terminal_back()
 }
 
 int terminal_columns(int) { return host_columns(); }
+int terminal_rows(int) { return host_rows(); }
 
 void tell_pause(bool waiting) { host_pause(waiting); }
 

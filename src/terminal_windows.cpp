@@ -213,6 +213,14 @@ int terminal_columns(int output_fd)
     return screen.srWindow.Right - screen.srWindow.Left + 1;
 }
 
+int terminal_rows(int output_fd)
+{
+    CONSOLE_SCREEN_BUFFER_INFO screen;
+    if (!GetConsoleScreenBufferInfo(handle_of(output_fd), &screen))
+        return 24;
+    return screen.srWindow.Bottom - screen.srWindow.Top + 1;
+}
+
 TerminalEvent wait_for_terminal(int /*input_fd*/, std::string& /*bytes*/, Wait /*how*/)
 {
     return TerminalEvent::ended;  // never taken

@@ -200,8 +200,8 @@ std::vector<EditAction> random_actions(std::uint64_t seed, std::size_t count, bo
     return actions;
 }
 
-EditorOnScreen::EditorOnScreen(std::string prompt, int columns)
-    : prompt_(std::move(prompt)), screen_(columns)
+EditorOnScreen::EditorOnScreen(std::string prompt, int columns, int height)
+    : prompt_(std::move(prompt)), screen_(columns, height)
 {
     // A row of the program's above the first prompt, which no drawing of
     // the editor's may touch.
@@ -214,7 +214,7 @@ void EditorOnScreen::begin_line()
 {
     prompt_row_ = screen_.cursor_row();
     screen_.write(prompt_);
-    editor_.begin(prompt_, screen_.columns());
+    editor_.begin(prompt_, screen_.columns(), screen_.height());
     screen_.write(editor_.take_echo());
     start_ = {screen_.cursor_row(), screen_.cursor_col(), ""};
 }
@@ -254,6 +254,14 @@ void EditorOnScreen::take_keystrokes()
             begin_line();
         }
     }
+}
+
+void EditorOnScreen::resize(int columns, int height, Screen::Reflow reflow)
+{
+    screen_.resize(columns, reflow);
+    screen_.resize_height(height);
+    editor_.resize(columns, reflow == Screen::Reflow::all, height);
+    screen_.write(editor_.take_echo());
 }
 
 void EditorOnScreen::resize(int columns, Screen::Reflow reflow)
@@ -329,5 +337,67 @@ std::string EditorOnScreen::check() const
         return "the cursor is at row " + std::to_string(screen_.cursor_row()) + " column " +
                std::to_string(screen_.cursor_col()) + ", not at row " + std::to_string(cursor.row) +
                " column " + std::to_string(cursor.col);
+    return "";
+}
+
+std::string EditorOnScreen::check_window() const
+{
+    if (!screen_.not_understood().empty())
+        return "the screen was sent what it doesn't understand: " + screen_.not_understood();
+    if (screen_.wrap_pending())
+        return "the cursor is left waiting at the margin";
+    if (screen_.row(0) != heading)
+        return "the row above the prompt now reads \"" + screen_.row(0) + "\"";
+    // The prompt and the line on a screen as high as they need: the line's
+    // tabs as blanks to the next tab stop, and where its cursor goes.
+    int columns = screen_.columns();
+    Screen whole{columns};
+    whole.write(prompt_);
+    std::string line = model_.line();
+    Screen::Cell cursor{0, 0, ""};
+    std::size_t index = 0;
+    auto next_place = [&](int width) {
+        if (whole.wrap_pending() || whole.cursor_col() + width > columns)
+            return Screen::Cell{whole.cursor_row() + 1, 0, ""};
+        return Screen::Cell{whole.cursor_row(), whole.cursor_col(), ""};
+    };
+    for (std::size_t at = 0; at <= line.size(); ++index) {
+        if (at == line.size()) {
+            if (index == model_.cursor())
+                cursor = next_place(1);
+            break;
+        }
+        auto first = static_cast<unsigned char>(line[at]);
+        std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        std::string c = line.substr(at, length);
+        at += length;
+        int width = c == "\t" ? 1 : character_width(code_point_of(c));
+        if (index == model_.cursor())
+            cursor = next_place(width);
+        if (c == "\t") {
+            Screen::Cell place = next_place(1);
+            int blanks = std::min(8 - place.col % 8, columns - place.col);
+            whole.write(std::string(static_cast<std::size_t>(blanks), ' '));
+        } else {
+            whole.write(c);
+        }
+    }
+    int rows = std::max(whole.last_row(), cursor.row) + 1;
+    int height = screen_.height();
+    int shown_top = cursor.row - (screen_.cursor_row() - screen_.top());
+    if (rows > height ? shown_top < 0 || shown_top + height > rows : shown_top > 0 || shown_top + height < rows)
+        return "the window shows rows " + std::to_string(shown_top) + " to " + std::to_string(shown_top + height - 1) +
+               " of the prompt and the line's " + std::to_string(rows);
+    for (int r = 0; r < height; ++r) {
+        int drawn = shown_top + r;
+        if (drawn < 0)
+            continue;  // the program's rows above the prompt
+        std::string expected = drawn < rows ? whole.row(drawn) : "";
+        std::string on_screen = screen_.row(screen_.top() + r);
+        if (on_screen != expected)
+            return "the window's row " + std::to_string(r) + " reads \"" + on_screen + "\", not \"" + expected + "\"";
+    }
+    if (screen_.cursor_col() != cursor.col)
+        return "the cursor is at column " + std::to_string(screen_.cursor_col()) + ", not " + std::to_string(cursor.col);
     return "";
 }

@@ -72,7 +72,8 @@ public:
     // What the screen shows on its first row, above the first prompt.
     static const std::string heading;
 
-    EditorOnScreen(std::string prompt, int columns);
+    // `height`: the window's rows, 0 for a window as high as the line needs.
+    EditorOnScreen(std::string prompt, int columns, int height = 0);
 
     // Sends the action's bytes, in pieces cut at `cuts` (byte counts; the
     // bytes that remain go last). False once the input has ended.
@@ -80,9 +81,17 @@ public:
     // The window changes width; the screen rewraps as `reflow` says. Only
     // while the first line is edited: the rows above it would move.
     void resize(int columns, Screen::Reflow reflow = Screen::Reflow::all);
+    // The window changes width and height at once, as a terminal tells it.
+    void resize(int columns, int height, Screen::Reflow reflow);
 
     // The first difference between the screen and the model, or "".
     std::string check() const;
+    // In a window of a few rows: the first difference between what the
+    // window shows and the rows of the prompt and the line as they would be
+    // drawn on a screen as high as they need, around the cursor. The window
+    // is full of them where they are taller than it; where they fit, all
+    // of them are in it.
+    std::string check_window() const;
     const std::vector<std::string>& lines() const { return lines_; }
     const EditingModel& model() const { return model_; }
     const Screen& screen() const { return screen_; }

@@ -225,6 +225,56 @@ TEST(LineEditor, AfterResizesThePromptAndTheLineShowOnceWhicheverWayTheTerminalR
     }
 }
 
+// A line taller than the window: the window shows the rows around the
+// cursor, once and whole, after edits at the line's start and end and after
+// resizes, back to a window where it all fits.
+TEST(LineEditor, ALineTallerThanTheWindowShowsTheRowsAroundTheCursor)
+{
+    std::string digits;
+    for (int k = 0; k < 6; ++k)
+        digits += "1234567890";
+    struct Step {
+        std::vector<EditAction> keys;
+        int columns = 0, height = 0;  // a resize, where given
+    };
+    const std::vector<Step> steps = {
+        {typing(digits)},
+        {{press(EditKey::home)}},
+        {typing("X")},
+        {{press(EditKey::end)}},
+        {typing("Y")},
+        {{press(EditKey::backspace)}},
+        {{press(EditKey::home), press(EditKey::right)}},
+        {{}, 20, 5},
+        {typing("Z")},
+        {{}, 9, 3},
+        {{press(EditKey::del)}},
+        {{press(EditKey::end)}, 9, 4},
+        {{}, 7, 4},
+        {{press(EditKey::ctrl_u)}},
+        {typing(digits)},
+        {{}, 80, 24},
+        {typing("W")},
+        {{press(EditKey::home)}, 12, 4},
+    };
+    for (Screen::Reflow reflow : {Screen::Reflow::all, Screen::Reflow::but_the_cursor_line}) {
+        SCOPED_TRACE(reflow == Screen::Reflow::all ? "rewrapped" : "the cursor's line kept");
+        EditorOnScreen editor{"   valore di a1 = ", 12, 4};
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            if (steps[k].columns > 0) {
+                editor.resize(steps[k].columns, steps[k].height, reflow);
+                ASSERT_EQ(editor.check_window(), "") << "step " << k << ", resized";
+            }
+            for (const EditAction& action : steps[k].keys) {
+                editor.act(action);
+                ASSERT_EQ(editor.check_window(), "") << "step " << k << ", key " << static_cast<int>(action.key);
+            }
+        }
+        editor.act(press(EditKey::enter));
+        EXPECT_EQ(editor.lines(), editor.model().finished());
+    }
+}
+
 // Random keys against plain string editing, at widths that wrap the line
 // often, the keys' bytes arriving in random pieces.
 TEST(LineEditor, RandomKeysGiveWhatPlainStringEditingGives)
@@ -268,6 +318,33 @@ TEST(LineEditor, RandomKeysAndResizesGiveWhatPlainStringEditingGives)
             }
             editor.act(action);
             ASSERT_EQ(editor.check(), "") << "step " << step << ", key " << static_cast<int>(action.key);
+        }
+        editor.act(press(EditKey::enter));
+        ASSERT_EQ(editor.lines(), editor.model().finished());
+    }
+}
+
+// The same in windows of a few rows, their height changing too.
+TEST(LineEditor, RandomKeysAndResizesInAShortWindowShowTheRowsAroundTheCursor)
+{
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        Screen::Reflow reflow = seed % 2 ? Screen::Reflow::all : Screen::Reflow::but_the_cursor_line;
+        std::string prompt = seed % 3 == 0 ? menu_prompt : seed % 3 == 1 ? "  valore di b2 = " : "";
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        EditorOnScreen editor{prompt, 5 + static_cast<int>(seed % 7) * 3, 2 + static_cast<int>(seed % 4)};
+        std::size_t step = 0;
+        for (const EditAction& action : random_actions(seed, 150, true)) {
+            if (action.key == EditKey::enter || action.key == EditKey::ctrl_d ||
+                (action.key == EditKey::paste && action.text.find('\n') != std::string::npos))
+                continue;  // the first line only
+            if (++step % 7 == 0) {
+                int columns = 4 + static_cast<int>((seed * 31 + step * 17) % 30);
+                int height = 2 + static_cast<int>((seed + step) % 5);
+                editor.resize(columns, height, reflow);
+                ASSERT_EQ(editor.check_window(), "") << "step " << step << ", resized to " << columns << "x" << height;
+            }
+            editor.act(action);
+            ASSERT_EQ(editor.check_window(), "") << "step " << step << ", key " << static_cast<int>(action.key);
         }
         editor.act(press(EditKey::enter));
         ASSERT_EQ(editor.lines(), editor.model().finished());

@@ -54,7 +54,7 @@ void Screen::write(std::string_view bytes)
             pending_ = false;
             ++k;
         } else if (c == '\n') {
-            ++row_;
+            down_a_row();
             col_ = 0;
             pending_ = false;
             ++k;
@@ -89,7 +89,7 @@ void Screen::put(std::string_view character, int width)
     if (pending_ || col_ + width > columns_) {
         at(row_).wrapped = true;
         at(row_).padded = !pending_ && col_ < columns_;
-        ++row_;
+        down_a_row();
         col_ = 0;
         pending_ = false;
     }
@@ -110,7 +110,24 @@ void Screen::control_sequence(std::string_view parameters, char final)
     int n = parameters.empty() ? 1 : std::stoi(std::string{parameters});
     pending_ = false;
     switch (final) {
-    case 'A': row_ = std::max(0, row_ - n); break;
+    case 'A': row_ = std::max(top_, row_ - n); break;
+    case 'B': row_ = height_ > 0 ? std::min(row_ + n, top_ + height_ - 1) : row_ + n; break;
+    case 'K':
+        if (parameters.empty()) {
+            Row& row = at(row_);
+            std::fill(row.cells.begin() + col_, row.cells.end(), " ");
+            row.wrapped = false;
+            row.used = std::min(row.used, col_);
+            break;
+        }
+        not_understood_ += "\x1b[" + std::string{parameters} + final;
+        break;
+    case 'H':
+        if (!parameters.empty())
+            not_understood_ += "\x1b[" + std::string{parameters} + final;
+        row_ = top_;
+        col_ = 0;
+        break;
     case 'C': col_ = std::min(columns_ - 1, col_ + n); break;
     case 'J':
         if (parameters.empty()) {
@@ -207,6 +224,32 @@ void Screen::resize(int columns, Reflow reflow)
     row_ = cursor_row;
     col_ = cursor_col;
     pending_ = false;
+    keep_cursor_in_window();
+}
+
+void Screen::resize_height(int height)
+{
+    height_ = height;
+    keep_cursor_in_window();
+}
+
+// Below the window's bottom row, the window scrolls.
+void Screen::down_a_row()
+{
+    ++row_;
+    if (height_ > 0 && row_ >= top_ + height_)
+        top_ = row_ - height_ + 1;
+}
+
+// The window ends with the last row, or as near as the cursor lets it.
+void Screen::keep_cursor_in_window()
+{
+    if (height_ <= 0)
+        return;
+    int last = std::max(last_row(), row_);
+    top_ = std::max(0, last - height_ + 1);
+    if (row_ < top_)
+        top_ = row_;
 }
 
 std::string Screen::row(int r) const

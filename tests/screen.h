@@ -7,6 +7,12 @@
 // and most terminals do; or all of them but the one the cursor is on, whose
 // rows stay as they were, cut or widened, as xterm.js does. Anything else it
 // is sent is recorded as not understood.
+//
+// A screen may have a window of a few rows: the rows above it are the
+// scrollback, which a line feed at its bottom row pushes a row into; the
+// cursor moves only within it, and ESC [ H goes to its top row. On a
+// resize the window keeps the cursor, and ends with the last row where it
+// can.
 #pragma once
 
 #include <string>
@@ -18,7 +24,8 @@ char32_t code_point_of(std::string_view character);
 
 class Screen {
 public:
-    explicit Screen(int columns) : columns_(columns) {}
+    // `height`: the window's rows; 0 for a window as high as what it shows.
+    explicit Screen(int columns, int height = 0) : columns_(columns), height_(height) {}
 
     enum class Reflow {
         all,                 // every line rewrapped, the cursor moved with its character
@@ -27,6 +34,11 @@ public:
 
     void write(std::string_view bytes);
     void resize(int columns, Reflow reflow = Reflow::all);
+    void resize_height(int height);
+    // The row at the window's top; 0 when the window has no height.
+    int top() const { return top_; }
+    int height() const { return height_; }
+    int last_row() const { return static_cast<int>(rows_.size()) - 1; }
 
     // The text of row r, cells joined, blanks at its end left out.
     std::string row(int r) const;
@@ -56,8 +68,12 @@ private:
     void put(std::string_view character, int width);
     void control_sequence(std::string_view parameters, char final);
     Row& at(int r);
+    void down_a_row();
+    void keep_cursor_in_window();
 
     int columns_;
+    int height_;
+    int top_ = 0;
     std::vector<Row> rows_;
     int row_ = 0;
     int col_ = 0;

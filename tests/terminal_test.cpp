@@ -442,6 +442,24 @@ TEST_F(LineEditing, ALineDrawnAfterAResizeIsReadAsTyped)
     expect_result("La somma tra Z1 e Z2 e' = 2.34568e+007 +0i");
 }
 
+// In a window of 5 rows, a line over 6: the editor reads the window's height
+// and draws the rows around the cursor from the window's top row, at the
+// line's start and at its end, and after a resize that shows it whole.
+TEST_F(LineEditing, ALineTallerThanTheWindowIsEditedAtBothEndsAndAfterAResize)
+{
+    session.resize(5, 20);
+    session.type("s\r");
+    std::string line = "1" + std::string(95, ' ') + "2 3 4";  // after the prompt's 18 columns, 6 rows
+    at("valore di a1 = ", line);
+    ASSERT_TRUE(session.read_until("2 3 4")) << session.screen();
+    session.type(home);
+    ASSERT_TRUE(session.read_until("\x1b[H")) << "drawn from the window's top row: " << session.screen();
+    session.type(del + "7" + "\x05" + backspace + "5");
+    session.resize(8, 30);
+    session.type(home + "1\r");
+    expect_result("La somma tra Z1 e Z2 e' = 20 +7i");
+}
+
 // Alt+Backspace erases the word before the cursor, as readline's does: the
 // word erase that works where Ctrl-W is taken (a browser closes its tab).
 TEST_F(LineEditing, AltBackspaceErasesTheWordBeforeTheCursor)

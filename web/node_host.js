@@ -45,6 +45,7 @@ if (typeof require === "function" && typeof module === "object" && require.main 
         write,
         wait: () => "ended",
         columns: () => 80,
+        rows: () => 24,
       },
       printErr: (text) => write(2, Buffer.from(text + "\n")),
     });

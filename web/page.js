@@ -257,6 +257,7 @@
         environment: () => ({}),
         isTerminal: (fd) => fd >= 0 && fd <= 2,
         columns: () => term.cols,
+        rows: () => term.rows,
         pause: (waiting) => { this.atPause = waiting; },
         draw: (result) => plane.draw(result),
         write: (fd, bytes) => { this.show(bytes); return null; },
