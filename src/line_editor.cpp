@@ -30,18 +30,7 @@ std::size_t previous_character(std::string_view text, std::size_t at)
     return at - 1;
 }
 
-char32_t code_point(std::string_view character)
-{
-    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(character[k])); };
-    switch (character.size()) {
-    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-    default: return byte(0);
-    }
-}
-
-int columns_taken(std::string_view character) { return character_width(code_point(character)); }
+int columns_taken(std::string_view character) { return character_width(utf8::code_point(character)); }
 
 // Where the terminal's cursor goes when `text` is written at `at`: a
 // character that doesn't fit in the row goes to the start of the next.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace utf8 {
 
@@ -31,6 +32,18 @@ inline std::size_t bytes_present(const unsigned char* bytes, std::size_t size)
     while (present < wanted && is_continuation(bytes[present]))
         ++present;
     return present;
+}
+
+// The code point of one whole character, its bytes as length() counts them.
+inline char32_t code_point(std::string_view character)
+{
+    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(character[k])); };
+    switch (character.size()) {
+    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+    default: return byte(0);
+    }
 }
 
 } // namespace utf8

@@ -1,6 +1,7 @@
 #include "editing_model.h"
 
 #include "character_width.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -277,7 +278,9 @@ void EditorOnScreen::resize(int columns, Screen::Reflow reflow)
     start_.row += prompt_row_;
 }
 
-std::string EditorOnScreen::check() const
+// What any drawing must keep: bytes the screen understands, no cursor left
+// at the margin, the heading above the prompt untouched.
+std::string EditorOnScreen::drawing_fault() const
 {
     if (!screen_.not_understood().empty())
         return "the screen was sent what it doesn't understand: " + screen_.not_understood();
@@ -285,6 +288,13 @@ std::string EditorOnScreen::check() const
         return "the cursor is left waiting at the margin";
     if (screen_.row(0) != heading)
         return "the row above the prompt now reads \"" + screen_.row(0) + "\"";
+    return "";
+}
+
+std::string EditorOnScreen::check() const
+{
+    if (std::string fault = drawing_fault(); !fault.empty())
+        return fault;
     std::vector<Screen::Cell> cells = screen_.cells_from(prompt_row_, 0);
     // The prompt, as it was written: its rows up to where the line starts.
     Screen prompt_alone{screen_.columns()};
@@ -317,7 +327,7 @@ std::string EditorOnScreen::check() const
             } while (k < cells.size() && cells[k].col % 8 != 0);
             continue;
         }
-        bool wide = character_width(code_point_of(c)) == 2;
+        bool wide = character_width(utf8::code_point(c)) == 2;
         if (wide && cells[k].col == screen_.columns() - 1 && cells[k].text == " ")
             ++k;  // a wide character that doesn't fit at the end of a row starts the next
         if (k >= cells.size() || cells[k].text != c)
@@ -342,12 +352,8 @@ std::string EditorOnScreen::check() const
 
 std::string EditorOnScreen::check_window() const
 {
-    if (!screen_.not_understood().empty())
-        return "the screen was sent what it doesn't understand: " + screen_.not_understood();
-    if (screen_.wrap_pending())
-        return "the cursor is left waiting at the margin";
-    if (screen_.row(0) != heading)
-        return "the row above the prompt now reads \"" + screen_.row(0) + "\"";
+    if (std::string fault = drawing_fault(); !fault.empty())
+        return fault;
     // The prompt and the line on a screen as high as they need: the line's
     // tabs as blanks to the next tab stop, and where its cursor goes.
     int columns = screen_.columns();
@@ -371,7 +377,7 @@ std::string EditorOnScreen::check_window() const
         std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
         std::string c = line.substr(at, length);
         at += length;
-        int width = c == "\t" ? 1 : character_width(code_point_of(c));
+        int width = c == "\t" ? 1 : character_width(utf8::code_point(c));
         if (index == model_.cursor())
             cursor = next_place(width);
         if (c == "\t") {

@@ -97,6 +97,7 @@ public:
     const Screen& screen() const { return screen_; }
 
 private:
+    std::string drawing_fault() const;
     void begin_line();
     void take_keystrokes();
 

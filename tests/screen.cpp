@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include "character_width.h"
+#include "utf8.h"
 
 #include <algorithm>
 
@@ -13,24 +14,13 @@ std::size_t utf8_length(unsigned char first)
 
 } // namespace
 
-char32_t code_point_of(std::string_view character)
-{
-    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(character[k])); };
-    switch (character.size()) {
-    case 2: return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
-    case 3: return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-    case 4: return (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
-    default: return byte(0);
-    }
-}
-
 namespace {
 
 // As the terminals the editor counts for draw it (character_width.h); a
 // mark drawn over the character before it is left out.
 int width_of(std::string_view character)
 {
-    return character_width(code_point_of(character));
+    return character_width(utf8::code_point(character));
 }
 
 } // namespace

@@ -19,9 +19,6 @@
 #include <string_view>
 #include <vector>
 
-// The code point of one whole UTF-8 character.
-char32_t code_point_of(std::string_view character);
-
 class Screen {
 public:
     // `height`: the window's rows; 0 for a window as high as what it shows.
