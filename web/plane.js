@@ -356,6 +356,9 @@ const ComplexPlane = (() => {
     }
 
     setGeometry(view) {
+      // The image is named by its caption: its tick numbers and labels,
+      // read one by one after it, would only repeat it in pieces.
+      for (const part of this.svg.children) part.setAttribute("aria-hidden", "true");
       this.svg.setAttribute("viewBox", `0 0 ${size} ${size}`);
       // For the tests, which map points back through the axes.
       this.svg.dataset.scala = String(view.scale);
