@@ -59,8 +59,41 @@
   // shown or hidden) changes its rows and columns.
   new ResizeObserver(() => fit.fit()).observe(screen);
 
-  // The last result on the complex plane (plane.js).
+  // The last result on the complex plane (plane.js), and its working
+  // beside it (working.js), with the arguments in the range the student
+  // chose on this device.
   const plane = new ComplexPlane(document.getElementById("piano"));
+  const workingPanel = document.getElementById("passaggi-corpo");
+  const workingHelp = workingPanel.innerHTML;
+  const rangeKey = "complessi.intervallo";
+  let lastResult = null;
+  const showResult = (result) => {
+    lastResult = result;
+    plane.draw(result);
+    Working.show(workingPanel, result, plane.range);
+  };
+  const clearResult = () => {
+    lastResult = null;
+    plane.clear();
+    workingPanel.innerHTML = workingHelp;
+  };
+  const rangeChoice = document.getElementById("intervallo");
+  const chooseRange = (range) => {
+    plane.setRange(range);
+    if (lastResult)
+      Working.show(workingPanel, lastResult, range);
+  };
+  try {
+    const saved = localStorage.getItem(rangeKey);
+    if (saved === "centered" || saved === "positive") {
+      rangeChoice.querySelector(`[value="${saved}"]`).checked = true;
+      chooseRange(saved);
+    }
+  } catch { /* no storage (a private window): the default range */ }
+  rangeChoice.addEventListener("change", (event) => {
+    chooseRange(event.target.value);
+    try { localStorage.setItem(rangeKey, event.target.value); } catch { /* not kept */ }
+  });
 
   const status = document.getElementById("stato");
   const endButton = document.getElementById("fine");
@@ -259,7 +292,7 @@
         columns: () => term.cols,
         rows: () => term.rows,
         pause: (waiting) => { this.atPause = waiting; },
-        draw: (result) => plane.draw(result),
+        draw: showResult,
         write: (fd, bytes) => { this.show(bytes); return null; },
         wait: (fd, size, timeout) => new Promise((resolve) => {
           const got = this.answer(size);
@@ -321,7 +354,7 @@
     endButton.hidden = false;
     restartButton.hidden = true;
     term.reset();
-    plane.clear();
+    clearResult();
     createComplessi({
       host: run.host(),
       printErr: (text) => thisRun.show(encoder.encode(text + "\n")),
@@ -434,6 +467,7 @@
   window.complessi = {
     term,
     plane,
+    working: Working,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it
     // takes, or has ended; and the terminal shows all it wrote.
