@@ -13,6 +13,47 @@ std::string text_of(float value, int exponent_digits)
     return std::string(number_text(value, exponent_digits).view());
 }
 
+// A part as a teacher writes it: a true minus sign, powers of ten as
+// 1.41421·10²⁰; the digits are the result line's. Infinities and NaNs are
+// written as the program writes them.
+std::string school_number(float value, int exponent_digits)
+{
+    if (!std::isfinite(value))
+        return text_of(value, exponent_digits);
+    if (value == 0)
+        return "0";
+    std::string text = text_of(value, exponent_digits);
+    std::string school = text[0] == '-' ? "−" : "";
+    std::size_t e = text.find('e');
+    std::string mantissa = text.substr(text[0] == '-' ? 1 : 0, e - (text[0] == '-' ? 1 : 0));
+    if (e == std::string::npos)
+        return school + mantissa;
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string power = "10";
+    if (text[e + 1] == '-')
+        power += "⁻";
+    std::size_t first = text.find_first_not_of('0', e + 2);
+    for (std::size_t k = first; k < text.size(); ++k)
+        power += superscripts[text[k] - '0'];
+    return school + (mantissa == "1" ? power : mantissa + "·" + power);
+}
+
+// a + bi as a teacher writes it: 1 − 2i, i, 25.
+std::string school_complex(Complex z, int exponent_digits)
+{
+    if (!drawable(z))
+        return complex_text(z, exponent_digits);
+    std::string real = school_number(z.real, exponent_digits);
+    std::string imag = school_number(std::fabs(z.imag), exponent_digits);
+    if (imag == "1")
+        imag.clear();
+    if (imag == "0")
+        return real;
+    if (real == "0")
+        return (z.imag < 0 ? "−" : "") + imag + "i";
+    return real + (z.imag < 0 ? " − " : " + ") + imag + "i";
+}
+
 // What keeps a part off the plane, or null.
 const char* trouble(float part)
 {
@@ -48,8 +89,8 @@ std::string modulus_text(Complex z, int exponent_digits)
     double modulus = std::hypot(double(z.real), double(z.imag));
     // Two parts near the float range's end have a modulus beyond it.
     if (modulus > largest && !std::isinf(modulus))
-        return "oltre " + text_of(largest, exponent_digits);
-    return text_of(static_cast<float>(modulus), exponent_digits);
+        return "oltre " + school_number(largest, exponent_digits);
+    return school_number(static_cast<float>(modulus), exponent_digits);
 }
 
 // What the figure shows of the operation, when all three numbers are drawn.
@@ -110,7 +151,7 @@ std::string polar_text(Complex z, int exponent_digits, ArgumentRange range)
     std::string text = "modulo " + modulus_text(z, exponent_digits) + ", argomento ";
     if (is_zero(z))
         return text + "non definito";
-    text += text_of(argument_degrees(z, range), exponent_digits) + "°";
+    text += school_number(argument_degrees(z, range), exponent_digits) + "°";
     if (!drawable(z))
         text += "; non si può disegnare: " + why_not_drawn(z);
     return text;
@@ -121,15 +162,17 @@ std::string plane_caption(Operation operation, Complex z1, Complex z2, Complex r
 {
     const OperationFacts& facts = facts_of(operation);
     auto number = [exponent_digits, range](const std::string& name, Complex z) {
-        return name + " = " + complex_text(z, exponent_digits) + " (" +
+        return name + " = " + school_complex(z, exponent_digits) + " (" +
                polar_text(z, exponent_digits, range) + ")";
     };
+    // The result line, quoted as the program writes it.
+    std::string line = "; il programma scrive «" + complex_text(result, exponent_digits) + "»";
     std::string caption = std::string(facts.title) + ": " + number("Z1", z1) + "; " +
                           number("Z2", z2) + "; ";
     if (operation == Operation::quotient && is_zero(z2))
-        return caption + facts.name + " = " + complex_text(result, exponent_digits) +
-               ": il quoziente non esiste: non si può dividere per zero.";
-    caption += number(facts.name, result) + ".";
+        return caption + facts.name + ": il quoziente non esiste: non si può dividere per zero" +
+               line + ".";
+    caption += number(facts.name, result) + line + ".";
     if (drawable(z1) && drawable(z2) && drawable(result))
         caption += " " + geometry(operation, z1, z2, result);
     return caption + (range == ArgumentRange::centered ? " Argomenti tra −180° e 180°."

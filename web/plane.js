@@ -27,10 +27,11 @@ const ComplexPlane = (() => {
   const dotBelow = 14;     // an arrow shorter than this is drawn as a dot
   const head = 11;         // arrowhead length
   const labelHeight = 15;  // a label's line, for keeping labels apart
-  const charWidth = 9;     // a wide character of the labels' font
-  // A label's width: narrow characters take about half a wide one.
-  const labelWidth = (text) =>
-    [...text].reduce((sum, c) => sum + (" .,1|°()i".includes(c) ? 4.6 : charWidth), 4);
+  const charWidth = 9.4;   // a letter or digit of the labels' bold font, at its widest
+  // A label's width, kept on the wide side: narrow marks take about half a
+  // letter, operators more than one.
+  const labelWidth = (text) => [...text].reduce((sum, c) =>
+    sum + (" .,°|()".includes(c) ? 5.2 : "=+−·/".includes(c) ? 11 : charWidth), 4);
   const tickWidth = (text) => text.length * 6.5;  // the ticks' smaller font
 
   const element = (name, attributes = {}, text) => {

@@ -144,7 +144,7 @@ const Working = (() => {
   function number(x, bracketed = false) {
     if (x.n >= 0n)
       return body(x);
-    const signed = mo(minus) + body(x);
+    const signed = `<mrow>${mo(minus)}${body(x)}</mrow>`;
     return bracketed ? paren(signed) : signed;
   }
   // An ending decimal that is a simpler fraction as well (0.44 = 11/25).
@@ -348,25 +348,29 @@ const Working = (() => {
     if (z.re.n === 0n && z.im.n === 0n)
       return { algebraic, modulus: rShown, argument: null };
     const k = quarterTurns(z, range);
-    let theta, thetaDegrees, thetaRadians;
+    // θ as its sign and its size: cos(−θ) is bracketed, e^(−iθ) has the
+    // sign first.
+    let negative, size, thetaDegrees, sizeRadians;
     if (k !== null) {
-      theta = quarterMath(k);
-      thetaDegrees = (k < 0 ? mo(minus) : "") + mn(Math.abs(k * 45)) + mo("°");
-      thetaRadians = theta;
+      negative = k < 0;
+      size = quarterMath(Math.abs(k));
+      thetaDegrees = (negative ? mo(minus) : "") + mn(Math.abs(k * 45)) + mo("°");
+      sizeRadians = size;
     } else {
-      const text = degreesText(degrees);
-      theta = (degrees < 0 ? mo(minus) : "") + mn(text.replace("-", "")) + mo("°");
-      thetaDegrees = theta;
-      const radians = (degrees * Math.PI) / 180;
-      thetaRadians = (radians < 0 ? mo(minus) : "") + mn(degreesText(Math.abs(radians)));
+      negative = degrees < 0;
+      size = mn(degreesText(Math.abs(degrees))) + mo("°");
+      thetaDegrees = (negative ? mo(minus) : "") + size;
+      sizeRadians = mn(degreesText((Math.abs(degrees) * Math.PI) / 180));
     }
+    const theta = negative ? paren(mo(minus) + size) : size;
     const rFactor = exact && m.coefficient.n === 1n && m.coefficient.d === 1n ? "" : r ?? rApprox;
-    const trigonometric = rFactor + paren(applied("cos", theta) + mo("+") + mi("i") + mo("&#x2062;") + space +
-                                          applied("sin", theta));
+    const trigonometric = rFactor + paren(applied("cos", theta) + mo("+") + mi("i") + mo("&#x2062;") +
+                                          space + applied("sin", theta));
     const exponential = (rFactor ? rFactor + mo("·") : "") +
-                        sup(mi("e"), mi("i") + (k === null ? mo("·") : "") + thetaRadians);
-    const argument = k !== null && k !== 0 ? theta + mo("=") + thetaDegrees
-                                           : thetaDegrees + (k === null ? mo("≈") + thetaRadians + space + mtext("rad") : "");
+      sup(mi("e"), (negative ? mo(minus) : "") + mi("i") + (k === null ? mo("·") : "") + sizeRadians);
+    const radians = (negative ? mo(minus) : "") + sizeRadians;
+    const argument = k !== null && k !== 0 ? radians + mo("=") + thetaDegrees
+      : thetaDegrees + (k === null ? mo("≈") + radians + space + mtext("rad") : "");
     return { algebraic, trigonometric, exponential, modulus: rShown, argument };
   }
   const mtext = (text) => `<mtext>${text}</mtext>`;

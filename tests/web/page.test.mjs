@@ -256,13 +256,17 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt));
     }));
   // The visible controls: the page's buttons and the text field.
-  const controls = (s) => s.page.evaluate(() => [...document.querySelectorAll("button, input")]
-    .filter((control) => control.getClientRects().length > 0)
+  // The controls of the page's first screen (`firstScreen`), or all of
+  // them, the working panel's below it included.
+  const controls = (s, firstScreen = false) => s.page.evaluate((firstScreen) =>
+    [...document.querySelectorAll("button, input")]
+    .filter((control) => control.getClientRects().length > 0 &&
+                         !(firstScreen && control.closest("#lato")))
     .map((control) => {
       const box = control.getBoundingClientRect();
       return { name: control.id || control.textContent, left: box.left, top: box.top,
                right: box.right, bottom: box.bottom };
-    }));
+    }), firstScreen);
 
   // Where the terminal's rows end, and where the box that holds them ends.
   const rowsAndRoom = (s) => s.page.evaluate(() => {
@@ -342,8 +346,12 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     onDesktop(async (s) => {
       const menuLine = lastLine(await s.screen());
       const typed = await s.page.evaluate(() => complessi.typed().length);
+      // The working panel's choice of the arguments' range comes first.
+      await s.press("Tab");
+      assert.equal(await s.page.evaluate(() => document.activeElement.name), "intervallo");
       await s.press("Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.id), "fine");
+      await s.press("Shift+Tab");
       await s.press("Shift+Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.className),
                    "xterm-helper-textarea");
@@ -424,7 +432,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     for (const options of sideways) {
       await withPage(options, async (s) => {
         const size = `${options.viewport.width}x${options.viewport.height}`;
-        const boxes = await controls(s);
+        const boxes = await controls(s, true);
         assert.equal(boxes.length, 4, size);
         for (const [k, a] of boxes.entries()) {
           for (const b of boxes.slice(k + 1)) {

@@ -99,9 +99,10 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
     onDesktop(async (s) => {
       await s.type("q\r1 2 3 4\r");
       const f = await figure(s);
-      for (const text of ["Quoziente: ", "Z1 = 1 +2i (modulo 2.23607, argomento 63.4349°)",
-                          "Z2 = 3 +4i (modulo 5, argomento 53.1301°)",
-                          "Z1 / Z2 = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°)"])
+      for (const text of ["Quoziente: ", "Z1 = 1 + 2i (modulo 2.23607, argomento 63.4349°)",
+                          "Z2 = 3 + 4i (modulo 5, argomento 53.1301°)",
+                          "Z1 / Z2 = 0.44 + 0.08i (modulo 0.447214, argomento 10.3048°); " +
+                          "il programma scrive «0.44 +0.08i»"])
         assert.ok(f.caption.includes(text), f.caption);
       assert.equal(await s.page.getByRole("img", { name: f.caption }).count(), 1);
       // One scale on both axes (y grows downwards), as the figure says.
@@ -147,7 +148,7 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
     onDesktop(async (s) => {
       await s.type("p\r-1 1 -2 -1\r");
       const f = await figure(s);
-      assert.ok(f.caption.includes("Z1 · Z2 = 3 -1i (modulo 3.16228, argomento -18.4349°)"),
+      assert.ok(f.caption.includes("Z1 · Z2 = 3 − i (modulo 3.16228, argomento −18.4349°)"),
                 f.caption);
       const arc = (name) => f.arcs.find((a) => a.name === name);
       assert.deepEqual(f.arcs.map((a) => a.name).sort(), ["+β", "α", "α+β", "β"]);
@@ -192,7 +193,8 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
         ["s\r3e38 0 3e38 0\r", "Z1 + Z2 = inf +0i (modulo inf, argomento 0°; non si può " +
                                "disegnare: la parte reale supera il limite della calcolatrice)",
          ["Z1", "Z2"]],
-        ["q\r1 1 0 0\r", "Z1 / Z2 = nan nani: il quoziente non esiste: non si può dividere per zero.",
+        ["q\r1 1 0 0\r", "Z1 / Z2: il quoziente non esiste: non si può dividere per zero; " +
+                         "il programma scrive «nan nani».",
          ["Z1", "Z2"]],
         ["p\r1e30 1e30 1e30 0\r", "Z1 · Z2 = inf +infi", ["Z1", "Z2"]],
       ]) {
@@ -361,7 +363,7 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       const positive = s.page.getByRole("radio", { name: "tra 0° e 360°" });
       await positive.check();
       let f = await figure(s);
-      assert.ok(f.caption.includes("Z2 = -2 -1i (modulo 2.23607, argomento 206.565°)"), f.caption);
+      assert.ok(f.caption.includes("Z2 = −2 − i (modulo 2.23607, argomento 206.565°)"), f.caption);
       assert.ok(f.caption.endsWith("Argomenti tra 0° e 360°."), f.caption);
       assert.ok(f.labels.some((l) => l.text === "β = 206.565°"), JSON.stringify(f.labels));
       // α + β = 341.565°: past a whole turn? No: 135 + 206.565 is under 360.
@@ -374,7 +376,7 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       f = await figure(s);
       // 225° + 225° = 450°: drawn a turn less, and labelled so.
       assert.ok(f.labels.some((l) => l.text === "α+β−360° = 90°"), JSON.stringify(f.labels));
-      assert.ok(f.caption.includes("Z1 · Z2 = 0 +2i (modulo 2, argomento 90°)"), f.caption);
+      assert.ok(f.caption.includes("Z1 · Z2 = 2i (modulo 2, argomento 90°)"), f.caption);
     }));
 
   // WCAG's relative luminance and contrast ratio.
