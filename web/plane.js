@@ -581,7 +581,7 @@ const ComplexPlane = (() => {
           drawing.ray(angle, reach + 8, className);
       }
       drawing.arc(rings[0], 0, alpha, "z1", "α", angleText("α", alpha));
-      drawing.arc(rings[1], 0, beta, "z2", "β", angleText("β", beta));
+      drawing.arc(rings[1], 0, beta, "z2 presso", "β", angleText("β", beta));
       drawing.arc(rings[2], alpha, alpha + sign * beta, "z2", sign > 0 ? "+β" : "−β",
                   sign > 0 ? "+β" : "−β");
       drawing.arc(rings[3], 0, end, "risultato", name, label);

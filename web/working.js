@@ -460,10 +460,10 @@ const Working = (() => {
       const f = forms(z, given.argument[range], range);
       const item = (term, content) =>
         `<dt>${term}</dt><dd>${content ? lines(math(content)) : "non definito"}</dd>`;
-      html.push(`<h4>${math(name + mo("=") + f.algebraic)}</h4><dl>` +
+      html.push(`<div class="forme"><h4>${math(name + mo("=") + f.algebraic)}</h4><dl>` +
                 item("modulo", f.modulus) + item("argomento", f.argument) +
                 (f.trigonometric ? item("forma trigonometrica", f.trigonometric) +
-                                   item("forma esponenziale", f.exponential) : "") + "</dl>");
+                                   item("forma esponenziale", f.exponential) : "") + "</dl></div>");
     }
     if (operation.polarRule)
       html.push(paragraph(`Nella forma trigonometrica ${operation.polarRule} ` +
@@ -477,13 +477,23 @@ const Working = (() => {
   }
 
   // Shows the panel in `container`. A formula too wide for it scrolls, and
-  // takes the focus so that a keyboard can scroll it too.
+  // takes the focus so that a keyboard can scroll it too: found once the
+  // panel has been painted, as measuring lays out the formulae out of view
+  // too, which the page otherwise leaves for when they are scrolled to.
   function show(container, result, range) {
     container.innerHTML = panel(result, range);
-    for (const formula of container.querySelectorAll(".formula")) {
-      if (formula.scrollWidth > formula.clientWidth)
+    const shown = container.firstElementChild;
+    const afterPaint = () => setTimeout(() => {
+      if (container.firstElementChild !== shown)
+        return;  // another result since
+      // All the measures first, then the changes: a change between two
+      // measures would lay the page out again.
+      const wide = [...container.querySelectorAll(".formula")]
+        .filter((formula) => formula.scrollWidth > formula.clientWidth);
+      for (const formula of wide)
         formula.tabIndex = 0;
-    }
+    });
+    (typeof requestAnimationFrame === "function" ? requestAnimationFrame : setTimeout)(afterPaint);
   }
 
   return { show, panel, forms, steps, shortest, rationalOf, rounded, modulus, quarterTurns, held,
