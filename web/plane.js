@@ -351,7 +351,8 @@ const ComplexPlane = (() => {
       this.svg.removeAttribute("data-operazione");
       const drawing = new Drawing(this.svg, viewOf([]));
       drawing.axes();
-      this.caption.textContent = this.help;
+      this.svg.setAttribute("aria-label", PlaneWords.name(null));
+      PlaneWords.describe(this.caption, this.help);
       this.setGeometry(drawing.view);
     }
 
@@ -373,7 +374,8 @@ const ComplexPlane = (() => {
       this.svg.replaceChildren(drawing.svg);
       this.svg.dataset.operazione = result.operation;
       this.setGeometry(drawing.view);
-      this.caption.textContent = result.caption;
+      this.svg.setAttribute("aria-label", PlaneWords.name(result.operation));
+      PlaneWords.describe(this.caption, result.caption);
       this.drawTimes.push(performance.now() - start);
     }
 
