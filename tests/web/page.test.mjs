@@ -487,7 +487,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
           }
         }
         if (screenshots)
-          await s.page.screenshot({ path: join(screenshots, `complessi-web-${zoom}.png`), fullPage: true });
+          await s.page.screenshot({ path: join(screenshots, `complessi-web-${options.deviceScaleFactor}x.png`), fullPage: true });
         assert.ok(await reachedAtCentre(s, "#schermo"), zoom);
         assert.ok(await reachedAtCentre(s, "#fine"), zoom);
         await s.page.locator("#fine").click();
