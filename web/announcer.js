@@ -51,8 +51,7 @@ const Announcer = (() => {
     if (!parts || !number.test(parts[2]) || !number.test(parts[3]))
       return line;
     const [, what, real, imaginary] = parts;
-    const imaginarySign = imaginary.startsWith("-") || imaginary.startsWith("+") ? "" : "+";
-    return `${what} uguale a ${spokenNumber(real)} ${spokenNumber(imaginarySign + imaginary)} i`;
+    return `${what} uguale a ${spokenNumber(real)} ${spokenNumber(imaginary)} i`;
   }
 
   // A line that ends without a stop runs into the next when spoken: a

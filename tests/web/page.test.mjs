@@ -403,6 +403,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
         ["La sottrazione tra Z1 e Z2 e' = 1.5e+038 -2.25e-005i",
          "La sottrazione tra Z1 e Z2 e' uguale a 1,5 per 10 alla 38 meno 2,25 per 10 alla meno 5 i"],
         ["Il quoziente tra Z1 e Z2 e' = nan -infi", "Il quoziente tra Z1 e Z2 e' uguale a nan meno infinito i"],
+        ["Il prodotto tra Z1 e Z2 e' = inf nani", "Il prodotto tra Z1 e Z2 e' uguale a infinito nan i"],
         ["   valore di a1 =", "   valore di a1 ="],
         ["Menu' principale :", "Menu' principale :"],
       ];
