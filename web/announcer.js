@@ -82,15 +82,15 @@ const Announcer = (() => {
       this.parameters = "";
       this.reset();
       this.editedRow = "";  // the row with the line being edited, at the last wait
-      this.held = [];       // messages waiting for the page to finish loading
+      this.held = [];       // messages waiting for the page to finish loading, said as one
       this.loaded = document.readyState === "complete";
       if (!this.loaded) {
         window.addEventListener("load", () => {
           // After the load's own events, which the screen reader answers first.
           setTimeout(() => {
             this.loaded = true;
-            for (const message of this.held.splice(0))
-              this.say(message);
+            if (this.held.length > 0)
+              this.say(this.held.splice(0).flat());
           });
         }, { once: true });
       }

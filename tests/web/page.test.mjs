@@ -8,7 +8,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { PageSession, desktop, haveChromium, launch, phone } from "./browser.mjs";
 
 const pagePath = process.env.COMPLESSI_PAGE;
@@ -367,6 +367,39 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       // finds the dialogue once, in the terminal's rows.
       await s.page.waitForFunction(() => document.getElementById("annunci").textContent === "");
     }, recordLiveRegions));
+
+  test("the menu is said once the page has finished loading, not while it loads", async () => {
+    // An image that arrives only when the test lets it: the page's load
+    // waits for it, while the program has long been at its menu.
+    const context = await browser.newContext(desktop);
+    try {
+      await context.addInitScript(recordLiveRegions);
+      await context.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+        const image = document.createElement("img");
+        image.src = "http://complessi.invalid/lento.png";
+        image.alt = "";
+        document.body.append(image);
+      }));
+      let release;
+      const released = new Promise((resolve) => { release = resolve; });
+      await context.route("http://complessi.invalid/**", async (route) => {
+        await released;
+        await route.fulfill({ status: 404 });
+      });
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(pagePath).href, { waitUntil: "commit" });
+      await page.waitForFunction(() => window.complessi && complessi.idle());
+      assert.equal(await page.evaluate(() => document.readyState), "interactive");
+      assert.deepEqual(await page.evaluate(() => window.said), []);
+      release();
+      await page.waitForFunction(() => window.said.length > 0);
+      const [menu] = await page.evaluate(() => window.said);
+      assert.equal(menu.loaded, true);
+      assert.equal(menu.lines[0], "Operazioni con i numeri complessi.");
+    } finally {
+      await context.close();
+    }
+  });
 
   test("moving in the line, editing inside it and a new width say no more than a text field", () =>
     withPage(desktop, async (s) => {
