@@ -23,6 +23,8 @@ const Announcer = (() => {
   // How long a message stays in the log: long after the screen reader has
   // taken it, and gone before a listener goes over the page again.
   const keptFor = 4000;
+  // How long after the page's load the first message waits (below).
+  const afterLoad = 1000;
 
   // "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i": what, real part, imaginary part.
   const resultLine = /^(.+ e') = (\S+) (\S+)i$/;
@@ -86,12 +88,15 @@ const Announcer = (() => {
       this.loaded = document.readyState === "complete";
       if (!this.loaded) {
         window.addEventListener("load", () => {
-          // After the load's own events, which the screen reader answers first.
+          // After the load's own events, which the screen reader answers
+          // first: the browser tells it of the load in its next batch of
+          // accessibility events, a few hundred milliseconds on, and a
+          // message sent before it would be heard before them.
           setTimeout(() => {
             this.loaded = true;
             if (this.held.length > 0)
               this.say(this.held.splice(0).flat());
-          });
+          }, afterLoad);
         }, { once: true });
       }
     }

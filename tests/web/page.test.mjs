@@ -325,6 +325,8 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     assert.ok(messages.every((message) => message.loaded), JSON.stringify(messages));
     return messages.map((message) => message.lines);
   };
+  // The menu is said a moment after the page has loaded.
+  const menuSaid = (s) => s.page.waitForFunction(() => window.said.length > 0);
   // The lines a screen shows, as a message says them: blanks run together,
   // and a stop after each line but the last, for a pause.
   const asSaid = (lines) => lines.map((line) => line.replace(/\s+/g, " ").trim())
@@ -333,6 +335,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
 
   test("a screen reader hears each wait's new lines as one message, in order, after the page has loaded", () =>
     withPage(desktop, async (s) => {
+      await menuSaid(s);
       const menu = await saidSince(s);
       assert.deepEqual(menu, [asSaid(await s.screen())]);
       assert.equal(menu[0][0], "Operazioni con i numeri complessi.");
@@ -403,6 +406,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
 
   test("moving in the line, editing inside it and a new width say no more than a text field", () =>
     withPage(desktop, async (s) => {
+      await menuSaid(s);
       await s.type("s\r1234");
       await saidSince(s);
       for (const key of ["ArrowLeft", "ArrowLeft", "ArrowRight", "Home", "End", "ArrowLeft"]) {
