@@ -422,7 +422,8 @@ const ComplexPlane = (() => {
       this.svg.removeAttribute("data-operazione");
       const drawing = new Drawing(this.svg, viewOf([]));
       drawing.axes();
-      this.caption.textContent = this.help;
+      this.svg.setAttribute("aria-label", PlaneWords.name(null));
+      PlaneWords.describe(this.caption, this.help);
       this.setGeometry(drawing.view);
     }
 
@@ -453,7 +454,8 @@ const ComplexPlane = (() => {
       this.svg.replaceChildren(drawing.svg);
       this.svg.dataset.operazione = result.operation.key;
       this.setGeometry(drawing.view);
-      this.caption.textContent = result.captions[this.range];
+      this.svg.setAttribute("aria-label", PlaneWords.name(result.operation.key));
+      PlaneWords.describe(this.caption, result.captions[this.range]);
       this.drawTimes.push(performance.now() - start);
     }
 

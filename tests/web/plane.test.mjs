@@ -92,7 +92,7 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       const f = await figure(s);
       assert.equal(f.caption, help);
       assert.deepEqual(f.arrows, {});
-      assert.equal(await s.page.getByRole("img", { name: help }).count(), 1);
+      assert.equal(await s.page.getByRole("img", { name: "Il piano di Gauss" }).count(), 1);
     }));
 
   test("q 1 2 3 4: the caption in the program's numbers, the tips where they belong", () =>
@@ -104,7 +104,7 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
                           "Z1 / Z2 = 0.44 + 0.08i (modulo 0.447214, argomento 10.3048°); " +
                           "il programma scrive «0.44 +0.08i»"])
         assert.ok(f.caption.includes(text), f.caption);
-      assert.equal(await s.page.getByRole("img", { name: f.caption }).count(), 1);
+      assert.equal(await s.page.getByRole("img", { name: "Il quoziente sul piano di Gauss" }).count(), 1);
       // One scale on both axes (y grows downwards), as the figure says.
       assert.ok(Math.abs(f.re.scale + f.im.scale) < 1e-3 * f.re.scale, JSON.stringify(f));
       assert.ok(Math.abs(f.re.scale - f.scaleShown) < 1e-3 * f.re.scale);
