@@ -13,16 +13,18 @@ void clear_screen(Output& out, bool erase)
         out.write(esc::form_feed);
 }
 
-void pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSession* editing)
+bool pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSession* editing)
 {
     out.write("Premi un tasto per continuare . . . ");
+    bool answered = true;
     if (editing) {
         tell_pause(true);
-        editing->wait_for_key();
+        answered = editing->wait_for_key();
         tell_pause(false);
     } else if (input_is_terminal) {
         out.flush();
         wait_for_key(input_fd);
     }
     out.write("\n");
+    return answered;
 }

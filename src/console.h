@@ -11,5 +11,6 @@ void clear_screen(Output& out, bool erase);
 // Shows the pause prompt and, when the input is a terminal, waits for one
 // key press there: through the line editor's session when there is one.
 // Input that is not a terminal is left untouched, so that a script drives
-// the whole dialogue.
-void pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSession* editing);
+// the whole dialogue. Returns false when the line editor's session found
+// the end of the input instead of a key: nobody is left to answer a pause.
+bool pause_for_key(Output& out, int input_fd, bool input_is_terminal, EditingSession* editing);

@@ -36,7 +36,7 @@ long EditingSession::read_line(char* data, std::size_t size)
     }
 }
 
-void EditingSession::wait_for_key()
+bool EditingSession::wait_for_key()
 {
     // What arrived before the pause's prompt shows is typed-ahead input, a
     // key cut short included: only keys pressed once it is on the screen
@@ -54,6 +54,7 @@ void EditingSession::wait_for_key()
     show_echo();
     while (!ended_ && !typed_.take_key_from(mark))
         wait(typed_.key_pending() ? Wait::key_gap : Wait::forever);
+    return !ended_;
 }
 
 TerminalEvent EditingSession::wait(Wait how, bool drawn)

@@ -37,7 +37,8 @@ public:
     // Shows the prompt written so far and waits for one key press made
     // after that, and takes it whole. Keys that were waiting already, and
     // those that came with it, stay queued for the lines that follow.
-    void wait_for_key();
+    // Returns false when the input ended first.
+    bool wait_for_key();
 
 private:
     // Waits for the terminal once, as `how` says, and acts on what came.

@@ -49,7 +49,15 @@ namespace {
 
 void pulisci() { clear_screen(out, screens_erased); }
 
-void pausa() { pause_for_key(out, STDIN_FILENO, input_is_terminal, line_editing ? &editing : nullptr); }
+void pausa()
+{
+    // Once the input has ended nobody can answer a pause, and the dialogue
+    // only runs on to its end: from then on new screens start with a form
+    // feed, as where screens are never erased, so that the result just shown
+    // stays readable above what follows, and in the scrollback.
+    if (!pause_for_key(out, STDIN_FILENO, input_is_terminal, line_editing ? &editing : nullptr))
+        screens_erased = false;
+}
 
 [[noreturn]] void termina()
 {

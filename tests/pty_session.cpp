@@ -172,6 +172,12 @@ PtySession::PtySession(const std::string& program, const PtyOptions& options)
         close(input[1]);
         redirections.input = input[0];
     }
+    if (options.input_terminal_of_its_own) {
+        int input_slave;
+        if (openpty(&input_master_, &input_slave, nullptr, &initial, &size) != 0)
+            throw std::runtime_error("openpty failed");
+        redirections.input = input_slave;
+    }
     if (options.input_file) {
         redirections.input = open(options.input_file->c_str(), O_RDONLY);
         if (redirections.input < 0)
@@ -186,6 +192,8 @@ PtySession::PtySession(const std::string& program, const PtyOptions& options)
     parent_ = fork();
     if (parent_ == 0) {
         close(master_);
+        if (input_master_ >= 0)
+            close(input_master_);
         close(events[0]);
         close(commands[1]);
         if (errors[0] >= 0)
@@ -216,14 +224,18 @@ PtySession::~PtySession()
         close(commands_);
     waitpid(parent_, nullptr, 0);
     close(events_);
-    if (master_ >= 0)
-        close(master_);
+    for (int fd : {master_, input_master_})
+        if (fd >= 0)
+            close(fd);
     close(slave_);
     if (errors_ >= 0)
         close(errors_);
 }
 
-void PtySession::type(const std::string& bytes) { write_all(master_, bytes); }
+void PtySession::type(const std::string& bytes)
+{
+    write_all(input_master_ >= 0 ? input_master_ : master_, bytes);
+}
 
 bool PtySession::read_until(const std::string& text, std::chrono::milliseconds timeout)
 {
@@ -290,6 +302,12 @@ void PtySession::hang_up()
 {
     close(master_);
     master_ = -1;
+}
+
+void PtySession::hang_up_input()
+{
+    close(input_master_);
+    input_master_ = -1;
 }
 
 std::string PtySession::errors()

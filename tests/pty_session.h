@@ -18,6 +18,10 @@ struct PtyOptions {
     std::optional<std::string> piped_input;
     // Standard input from this file instead of the terminal.
     std::optional<std::string> input_file;
+    // Standard input from a second terminal, which `type` types at and
+    // `hang_up_input` hangs up while the screen stays: a terminal whose input
+    // ends while what it shows is still there to read.
+    bool input_terminal_of_its_own = false;
     // Standard error to a pipe, read by `errors()`, instead of the terminal.
     bool capture_errors = false;
     // The program starts with SIGHUP ignored, as nohup-style launchers and
@@ -67,6 +71,8 @@ public:
     // Closes the terminal's far end, as a closed window or a dropped ssh
     // connection does: the terminal hangs up.
     void hang_up();
+    // Hangs up the input's own terminal (`input_terminal_of_its_own`).
+    void hang_up_input();
     // Everything the program wrote to standard error, once it has ended;
     // with `capture_errors` only.
     std::string errors();
@@ -75,6 +81,7 @@ private:
     termios initial_{};
     int master_ = -1;
     int slave_ = -1;
+    int input_master_ = -1;  // the input's own terminal, when it has one
     int events_ = -1;    // from the job-control parent
     int commands_ = -1;  // to the job-control parent
     int errors_ = -1;    // the program's standard error, when captured

@@ -733,3 +733,36 @@ TEST(Messages, AReadErrorStartsOnALineOfItsOwnInTheUsersLanguage)
 }
 
 } // namespace
+
+namespace {
+
+// Once the input has ended (here its terminal hangs up at a pause, while
+// the screen stays) nobody can answer a pause: the screens that follow start
+// with a form feed, and the result stays readable. While someone can answer,
+// the screen after a result is erased as ever.
+TEST(ScreenErasing, InputThatEndsAtAPauseLeavesTheResultReadable)
+{
+    PtyOptions options;
+    options.input_terminal_of_its_own = true;
+    PtySession session{COMPLESSI_BINARY, options};
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("s\r1 2 3 4\r");
+    ASSERT_TRUE(session.read_until(pause_prompt)) << session.screen();
+    session.type("k");
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    EXPECT_EQ(session.screen().find("\r\n" + clear), 0u) << session.screen();
+    session.type("q\r1 2 3 4\r");
+    ASSERT_TRUE(session.read_until("Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i\r\n")) << session.screen();
+    ASSERT_TRUE(session.read_until(pause_prompt));
+    wait_until_asleep(session.pid());
+    session.hang_up_input();
+    EXPECT_EQ(session.next_event(), "exited 0");
+    ASSERT_TRUE(session.read_until(paste_off)) << session.screen();
+    EXPECT_EQ(session.screen().find("\r\n\f\r\n\t\tOperazioni con i numeri complessi."), 0u)
+        << session.screen();
+    EXPECT_EQ(session.screen().find("\x1b[2J"), std::string::npos) << session.screen();
+    EXPECT_EQ(session.screen().find("\x1b[3J"), std::string::npos) << session.screen();
+    EXPECT_NE(session.screen().find(menu_prompt + "\r\n" + paste_off), std::string::npos);
+}
+
+} // namespace
