@@ -203,8 +203,11 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.equal(await s.page.locator("#ricomincia").isVisible(), true);
     }));
 
-  test("the end-of-input button ends the input", () =>
+  test("Termina, described as the end of the input, ends the input", () =>
     onDesktop(async (s) => {
+      const button = (await accessibilityTree(s)).find((node) => node.name?.value === "Termina");
+      assert.equal(button.role.value, "button");
+      assert.match(button.description.value, /^Fine dell'input: /);
       await s.page.locator("#fine").click();
       await s.idle();
       assert.equal(await s.exitStatus(), 0);
@@ -642,7 +645,9 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     }
   });
 
-  test("Fine dell'input gives a line typed but not entered, as a script's last line", async () => {
+  // The result stays readable once the input has ended: in the terminal's
+  // buffer, scrollback included, and not erased by the screens that follow.
+  test("Termina gives a line typed but not entered, as a script's last line, and its result stays", async () => {
     const cases = [
       ["at the terminal", desktop, (s) => s.type("q\r1 2 3 4")],
       ["in the text field", phone, async (s) => {
@@ -660,6 +665,21 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
         const shown = (await s.shown()).toString("latin1");
         assert.ok(shown.includes(quotient), `${where}: ${shown}`);
         assert.equal(await s.exitStatus(), 0, where);
+        const buffer = await s.page.evaluate(() => {
+          const active = complessi.term.buffer.active;
+          const lines = [];
+          for (let row = 0; row < active.length; ++row) {
+            const line = active.getLine(row);
+            if (line.isWrapped)
+              lines.push(lines.pop() + line.translateToString());
+            else
+              lines.push(line.translateToString());
+          }
+          return lines.map((line) => line.trimEnd());
+        });
+        assert.ok(buffer.includes(quotient), `${where}: ${text(buffer)}`);
+        if (screenshots)
+          await s.page.screenshot({ path: join(screenshots, `complessi-web-termina-${options === phone ? "phone" : "desktop"}.png`) });
       });
     }
   });
