@@ -678,8 +678,17 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
           return lines.map((line) => line.trimEnd());
         });
         assert.ok(buffer.includes(quotient), `${where}: ${text(buffer)}`);
-        if (screenshots)
+        if (screenshots) {
+          // Where a short window has scrolled the result away, it is shown
+          // as a student scrolling back sees it.
+          await s.page.evaluate((line) => {
+            const active = complessi.term.buffer.active;
+            for (let row = 0; row < active.length; ++row)
+              if (active.getLine(row).translateToString(true) === line && row < active.viewportY)
+                complessi.term.scrollToLine(row);
+          }, quotient);
           await s.page.screenshot({ path: join(screenshots, `complessi-web-termina-${options === phone ? "phone" : "desktop"}.png`) });
+        }
       });
     }
   });
