@@ -555,16 +555,21 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       const quotient = await figure();
       assert.equal(quotient.name.value, "Il quoziente sul piano di Gauss");
       const caption = await s.page.locator("#piano figcaption").textContent();
-      assert.ok(caption.includes("risultato = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°)"), caption);
+      assert.ok(caption.includes("Z1 / Z2 = 0.44 + 0.08i (modulo 0.447214, argomento 10.3048°)"), caption);
       // The caption's sentences, without the marks a screen reader would
       // spell out, the numbers with a decimal comma, which it reads whole.
       const description = quotient.description.value;
-      assert.ok(description.startsWith("Quoziente Z1 = 1 +2i modulo 2,23607, argomento 63,4349°"), description);
-      assert.ok(description.includes("risultato = 0,44 +0,08i modulo 0,447214, argomento 10,3048°."), description);
+      assert.ok(description.startsWith("Quoziente Z1 = 1 + 2i modulo 2,23607, argomento 63,4349°"), description);
+      assert.ok(description.includes("Z1 / Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
       assert.doesNotMatch(description, /[();:]|\d\.\d/);
       const lines = await s.page.locator("#piano figcaption .frase").allTextContents();
       assert.ok(lines.length >= 4, JSON.stringify(lines));
       assert.equal(lines.join(" "), caption);
+      // A true minus sign is read as the word.
+      await s.type("k");
+      await s.type("m\r1 2 3 4\r");
+      const difference = await figure();
+      assert.match(difference.description.value, /Z1 +meno +Z2 = meno +2 +meno +2i/);
     }));
 
   test("on a phone, controls are 44 pixels or more, their borders 3:1 in light and dark", async () => {
