@@ -24,8 +24,13 @@ void Input::fill()
         last_ = buffer_ + n;
         return;
     }
+    if (n == 0) {
+        ended_ = true;
+        return;
+    }
     int error = errno;
-    if (n == 0 || has_hung_up(fd_, error)) {
+    if (has_hung_up(fd_, error)) {
+        act_on_hang_up();  // returns where SIGHUP is ignored: the input ends
         ended_ = true;
         return;
     }

@@ -195,7 +195,8 @@ LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
         return Outcome::editing;
     }
     if (key.size() > 1) {
-        insert(key);  // a character of several bytes
+        if (!utf8::is_control(key))
+            insert(key);  // a character of several bytes; a C1 control does nothing
         return Outcome::editing;
     }
     switch (key[0]) {
@@ -219,7 +220,7 @@ LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
     case ctrl::p: recall(browsing_ - 1); break;
     case ctrl::n: recall(browsing_ + 1); break;
     default:
-        if (key[0] == '\t' || static_cast<unsigned char>(key[0]) >= 0x20)
+        if (key[0] == '\t' || !utf8::is_control(key))
             insert(key);
         break;  // any other control key does nothing
     }

@@ -325,6 +325,13 @@ bool has_hung_up(int fd, int error)
     return ::poll(&state, 1, 0) == 1 && (state.revents & POLLHUP);
 }
 
+void act_on_hang_up()
+{
+    struct sigaction now {};
+    if (sigaction(SIGHUP, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+        deliver(SIGHUP);  // never returns: nothing stops on SIGHUP
+}
+
 namespace {
 
 // Emacs' shell buffer and many IDE consoles say TERM=dumb, or set no TERM at
@@ -378,6 +385,9 @@ void wait_for_key(int fd)
         ssize_t got = read(fd, key + size, 1);
         if (got < 0 && errno == EINTR)
             continue;
+        // Raw, a terminal's read gives 0 only once it has hung up.
+        if (got == 0 || (got < 0 && has_hung_up(fd, errno)))
+            act_on_hang_up();
         if (got <= 0)
             return;  // the terminal is gone
         if (key_complete(key, ++size))
@@ -480,11 +490,14 @@ TerminalEvent wait_for_terminal(int input_fd, std::string& bytes, Wait how)
             bytes.append(chunk, static_cast<std::size_t>(got));
             return TerminalEvent::bytes;
         }
-        if (got == 0)
-            return TerminalEvent::ended;
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+        if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
             continue;
-        return has_hung_up(input_fd, errno) ? TerminalEvent::ended : TerminalEvent::failed;
+        // Raw, a terminal's read gives 0 only once it has hung up.
+        if (got == 0 || has_hung_up(input_fd, errno)) {
+            act_on_hang_up();
+            return TerminalEvent::ended;
+        }
+        return TerminalEvent::failed;
     }
 }
 
