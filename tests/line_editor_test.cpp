@@ -163,6 +163,19 @@ TEST(LineEditor, WideCharactersThatDontFitGoToTheNextRow)
     }
 }
 
+// A prompt that fills its last row leaves the line on the next: an empty
+// line entered there ends on that row, however it came to be empty.
+TEST(LineEditor, AnEmptyLineAfterAPromptThatFillsItsRowEndsOnTheRowAfterIt)
+{
+    const int columns = 70;  // the menu's prompt fills the row
+    EditorOnScreen untouched{menu_prompt, columns}, emptied{menu_prompt, columns};
+    untouched.act(press(EditKey::enter));
+    for (const EditAction& action : typing("1") + std::vector{press(EditKey::backspace), press(EditKey::enter)})
+        emptied.act(action);
+    EXPECT_EQ(emptied.screen().cursor_row(), untouched.screen().cursor_row());
+    EXPECT_EQ(emptied.check(), "");
+}
+
 // A terminal that rewraps its lines when the window changes: the line is
 // drawn to fit the new width, over what was there.
 TEST(LineEditor, AResizeDrawsTheLineToFitTheNewWidth)
