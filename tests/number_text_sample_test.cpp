@@ -2,6 +2,7 @@
 // bit patterns across every exponent, and on every halfway case.
 // (number_text_exhaustive checks all 2^32 patterns.)
 
+#include "float_samples.h"
 #include "number_text.h"
 #include "number_text_reference.h"
 
@@ -9,7 +10,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <random>
 
 namespace {
 
@@ -30,15 +30,11 @@ int mismatches(float value)
 
 TEST(NumberTextSample, AMillionPatternsAcrossAllExponents)
 {
-    std::mt19937 random(20261215);
     int wrong = 0;
-    for (std::uint32_t exponent = 0; exponent < 256; ++exponent) {
-        for (std::uint32_t k = 0; k < 4096 && wrong < 20; ++k) {
-            // The lowest and highest mantissas of each exponent, then random ones.
-            std::uint32_t mantissa = k < 16 ? k : k < 32 ? 0x7FFFFF - (k - 16) : random() & 0x7FFFFF;
-            std::uint32_t sign = (k & 1) << 31;
-            wrong += mismatches(std::bit_cast<float>(sign | exponent << 23 | mantissa));
-        }
+    for (float sample : sample_floats()) {
+        wrong += mismatches(sample);
+        if (wrong >= 20)
+            break;
     }
     EXPECT_EQ(wrong, 0);
 }
