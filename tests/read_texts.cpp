@@ -187,5 +187,8 @@ std::string ReadTexts::stop(const std::string& number, bool point, bool marker,
         stops += "+-";
     if (chance(8))
         return "";
-    return std::string(1, stops[random_() % stops.size()]) + pick({"", "5", " 7\n", "x"});
+    // One draw after the other: the operands of + may be worked out in
+    // either order, and compilers for other processors take the other.
+    char first = stops[random_() % stops.size()];
+    return first + pick({"", "5", " 7\n", "x"});
 }

@@ -77,7 +77,7 @@ TEST(SameAsNative, NumberReads)
         digest.add(in.pending());
         digest.add(std::string_view("\n"));
     }
-    EXPECT_EQ(digest.value(), 0xBDE31F2A40CA46BCu) << std::hex << "digest 0x" << digest.value();
+    EXPECT_EQ(digest.value(), 0xA6E66CF7EA755373u) << std::hex << "digest 0x" << digest.value();
 }
 
 TEST(SameAsNative, Arithmetic)
