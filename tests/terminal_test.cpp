@@ -744,6 +744,7 @@ TEST(HangUp, WhereSighupIsNotIgnoredItEndsTheProgramBySighup)
 {
     const std::pair<const char*, std::string> places[] = {
         {"", menu_prompt}, {"s\r", "valore di a1 = "}, {"x\r", pause_prompt}, {"s 1 2", "s 1 2"}};
+    const std::string killed_by_sighup = "signaled " + std::to_string(SIGHUP);
     for (const auto& [typed, shown] : places) {
         SCOPED_TRACE(shown);
         PtyOptions options;
@@ -757,7 +758,7 @@ TEST(HangUp, WhereSighupIsNotIgnoredItEndsTheProgramBySighup)
         settings_while_waiting(session);
         wait_until_asleep(session.pid());
         session.hang_up();
-        EXPECT_EQ(session.next_event(), "signaled " + std::to_string(SIGHUP));
+        EXPECT_EQ(session.next_event(), killed_by_sighup);
         EXPECT_EQ(session.errors(), "");
     }
 }
