@@ -6,7 +6,8 @@
 //                        [--operations 100000] [--runs 5] [--loads 10]
 //
 // Targets: the page at most 1 MB, the menu within one second of opening it,
-// a result drawn on the complex plane in under 16 ms (a frame).
+// a result drawn on the complex plane, with its working, in under 16 ms (a
+// frame).
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -83,6 +84,7 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
       for (const result of plane.results) {
         const start = performance.now();
         plane.draw(result);
+        complessi.working.show(document.getElementById("passaggi-corpo"), result, plane.range);
         document.body.getBoundingClientRect();  // style and layout
         plane.svg.getBBox();
         again.push(performance.now() - start);
@@ -93,7 +95,7 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
   await tab.close();
   console.log(`drawing a result: ${drawn.inSession.map((t) => t.toFixed(1)).join(", ")} ms ` +
               `in a session (sum, difference, product, quotient, 1e-30 beside 1e30, nan); ` +
-              `again with style and layout, median ${median(drawn.again).toFixed(2)} ms, ` +
+              `again with the working panel, style and layout, median ${median(drawn.again).toFixed(2)} ms, ` +
               `at most ${Math.max(...drawn.again).toFixed(1)} ms of ${drawn.again.length}; target under 16 ms`);
 }
 await browser.close();

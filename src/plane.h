@@ -7,8 +7,7 @@
 #pragma once
 
 #include "arithmetic.h"
-
-enum class Operation { sum, difference, product, quotient };
+#include "operations.h"
 
 // Called once the result of `operation` on z1 and z2 is computed: the
 // values the program read and the value it stores, as they are.

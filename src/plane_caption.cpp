@@ -13,23 +13,66 @@ std::string text_of(float value, int exponent_digits)
     return std::string(number_text(value, exponent_digits).view());
 }
 
+// A part as a teacher writes it: a true minus sign, powers of ten as
+// 1.41421·10²⁰; the digits are the result line's. Infinities and NaNs are
+// written as the program writes them.
+std::string school_number(float value, int exponent_digits)
+{
+    if (!std::isfinite(value))
+        return text_of(value, exponent_digits);
+    if (value == 0)
+        return "0";
+    std::string text = text_of(value, exponent_digits);
+    std::string school = text[0] == '-' ? "−" : "";
+    std::size_t e = text.find('e');
+    std::string mantissa = text.substr(text[0] == '-' ? 1 : 0, e - (text[0] == '-' ? 1 : 0));
+    if (e == std::string::npos)
+        return school + mantissa;
+    static const char* const superscripts[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string power = "10";
+    if (text[e + 1] == '-')
+        power += "⁻";
+    std::size_t first = text.find_first_not_of('0', e + 2);
+    for (std::size_t k = first; k < text.size(); ++k)
+        power += superscripts[text[k] - '0'];
+    return school + (mantissa == "1" ? power : mantissa + "·" + power);
+}
+
+// a + bi as a teacher writes it: 1 − 2i, i, 25.
+std::string school_complex(Complex z, int exponent_digits)
+{
+    if (!drawable(z))
+        return complex_text(z, exponent_digits);
+    std::string real = school_number(z.real, exponent_digits);
+    std::string imag = school_number(std::fabs(z.imag), exponent_digits);
+    if (imag == "1")
+        imag.clear();
+    if (imag == "0")
+        return real;
+    if (real == "0")
+        return (z.imag < 0 ? "−" : "") + imag + "i";
+    return real + (z.imag < 0 ? " − " : " + ") + imag + "i";
+}
+
 // What keeps a part off the plane, or null.
 const char* trouble(float part)
 {
     if (std::isnan(part))
         return "non è un numero";
     if (std::isinf(part))
-        return "è infinita";
+        return "supera il limite della calcolatrice";
     return nullptr;
 }
 
-// "la parte reale è infinita", "le due parti non sono numeri"...
+// "la parte reale supera il limite della calcolatrice", "le due parti non
+// sono numeri"...
 std::string why_not_drawn(Complex z)
 {
     const char* real = trouble(z.real);
     const char* imag = trouble(z.imag);
     if (real && imag && std::string_view(real) == imag)
-        return std::isnan(z.real) ? "le due parti non sono numeri" : "le due parti sono infinite";
+        return std::isnan(z.real) ? "le due parti non sono numeri"
+                                  : "le due parti superano il limite della calcolatrice";
     std::string why;
     if (real)
         why = std::string("la parte reale ") + real;
@@ -46,56 +89,23 @@ std::string modulus_text(Complex z, int exponent_digits)
     double modulus = std::hypot(double(z.real), double(z.imag));
     // Two parts near the float range's end have a modulus beyond it.
     if (modulus > largest && !std::isinf(modulus))
-        return "oltre " + text_of(largest, exponent_digits);
-    return text_of(static_cast<float>(modulus), exponent_digits);
+        return "oltre " + school_number(largest, exponent_digits);
+    return school_number(static_cast<float>(modulus), exponent_digits);
 }
 
-std::string argument_text(Complex z, int exponent_digits)
+// What the figure shows of the operation, when all three numbers are drawn.
+std::string geometry(Operation operation, Complex z1, Complex z2, Complex result)
 {
-    // -1 -0i lies on the negative real axis as much as -1 +0i does: 180°.
-    double imag = z.imag == 0 ? 0.0 : double(z.imag);
-    double degrees = std::atan2(imag, double(z.real)) * (180 / std::numbers::pi);
-    return text_of(static_cast<float>(degrees), exponent_digits) + "°";
-}
-
-const char* operation_name(Operation operation)
-{
-    switch (operation) {
-    case Operation::sum: return "Somma";
-    case Operation::difference: return "Sottrazione";
-    case Operation::product: return "Prodotto";
-    case Operation::quotient: return "Quoziente";
-    }
-    return "";
-}
-
-// What the figure shows of the operation. A zero has no argument: then no
-// arcs.
-const char* geometry(Operation operation, bool has_zero)
-{
-    if (has_zero && operation == Operation::product)
-        return "Il modulo del risultato è il prodotto dei moduli; lo zero non ha argomento: "
-               "niente archi.";
-    if (has_zero && operation == Operation::quotient)
-        return "Il modulo del risultato è il quoziente dei moduli; lo zero non ha argomento: "
-               "niente archi.";
-    switch (operation) {
-    case Operation::sum:
-        return "Il risultato è la diagonale del parallelogramma che ha per lati Z1 e Z2: "
-               "Z2, riportato dalla punta di Z1, arriva alla punta del risultato.";
-    case Operation::difference:
-        return "Sottrarre Z2 è sommare il suo opposto −Z2 (tratteggiato): il risultato è la "
-               "diagonale del parallelogramma che ha per lati Z1 e −Z2.";
-    case Operation::product:
-        return "Il modulo del risultato è il prodotto dei moduli; il suo argomento è la somma "
-               "degli argomenti, a meno di giri interi di 360°: negli archi, α = arg Z1, "
-               "β = arg Z2 e α + β = arg risultato.";
-    case Operation::quotient:
-        return "Il modulo del risultato è il quoziente dei moduli; il suo argomento è la "
-               "differenza degli argomenti, a meno di giri interi di 360°: negli archi, "
-               "α = arg Z1, β = arg Z2 e α − β = arg risultato.";
-    }
-    return "";
+    const OperationFacts& facts = facts_of(operation);
+    if (operation == Operation::sum && is_zero(result))
+        return "Z2 è l'opposto di Z1: riportato dalla punta di Z1, torna all'origine, e "
+               "Z1 + Z2 = 0.";
+    if ((operation == Operation::product || operation == Operation::quotient) &&
+        !has_arcs(operation, z1, z2, result))
+        return std::string("Il modulo di ") + facts.name + " è il " +
+               (operation == Operation::product ? "prodotto" : "quoziente") +
+               " dei moduli; lo zero non ha argomento: niente archi.";
+    return facts.rule;
 }
 
 } // namespace
@@ -108,30 +118,63 @@ std::string complex_text(Complex z, int exponent_digits)
 
 bool drawable(Complex z) { return std::isfinite(z.real) && std::isfinite(z.imag); }
 
-std::string polar_text(Complex z, int exponent_digits)
+bool is_zero(Complex z) { return z.real == 0 && z.imag == 0; }
+
+float argument_degrees(Complex z, ArgumentRange range)
+{
+    if (std::isnan(z.real) || std::isnan(z.imag) || is_zero(z))
+        return std::numeric_limits<float>::quiet_NaN();
+    // -1 -0i lies on the negative real axis as much as -1 +0i does: 180°.
+    double imag = z.imag == 0 ? 0.0 : double(z.imag);
+    double degrees = std::atan2(imag, double(z.real)) * (180 / std::numbers::pi);
+    if (range == ArgumentRange::positive && degrees < 0)
+        degrees += 360;
+    auto rounded = static_cast<float>(degrees);
+    if (rounded == -180)
+        return 180;
+    if (rounded == 360)
+        return 0;
+    return rounded;
+}
+
+bool has_arcs(Operation operation, Complex z1, Complex z2, Complex result)
+{
+    return (operation == Operation::product || operation == Operation::quotient) &&
+           drawable(z1) && drawable(z2) && drawable(result) && !is_zero(z1) && !is_zero(z2) &&
+           !is_zero(result);
+}
+
+std::string polar_text(Complex z, int exponent_digits, ArgumentRange range)
 {
     if (std::isnan(z.real) || std::isnan(z.imag))
         return "modulo e argomento non definiti; non si può disegnare: " + why_not_drawn(z);
     std::string text = "modulo " + modulus_text(z, exponent_digits) + ", argomento ";
-    if (z.real == 0 && z.imag == 0)
+    if (is_zero(z))
         return text + "non definito";
-    text += argument_text(z, exponent_digits);
+    text += school_number(argument_degrees(z, range), exponent_digits) + "°";
     if (!drawable(z))
         text += "; non si può disegnare: " + why_not_drawn(z);
     return text;
 }
 
 std::string plane_caption(Operation operation, Complex z1, Complex z2, Complex result,
-                          int exponent_digits)
+                          int exponent_digits, ArgumentRange range)
 {
-    auto number = [exponent_digits](const char* name, Complex z) {
-        return std::string(name) + " = " + complex_text(z, exponent_digits) + " (" +
-               polar_text(z, exponent_digits) + ")";
+    const OperationFacts& facts = facts_of(operation);
+    auto number = [exponent_digits, range](const std::string& name, Complex z) {
+        return name + " = " + school_complex(z, exponent_digits) + " (" +
+               polar_text(z, exponent_digits, range) + ")";
     };
-    std::string caption = std::string(operation_name(operation)) + ": " + number("Z1", z1) + "; " +
-                          number("Z2", z2) + "; " + number("risultato", result) + ".";
-    auto zero = [](Complex z) { return z.real == 0 && z.imag == 0; };
+    // The result line, quoted as the program writes it.
+    std::string line = "; il programma scrive «" + complex_text(result, exponent_digits) + "»";
+    std::string caption = std::string(facts.title) + ": " + number("Z1", z1) + "; " +
+                          number("Z2", z2) + "; ";
+    if (operation == Operation::quotient && is_zero(z2))
+        return caption + facts.name + ": il quoziente non esiste: non si può dividere per zero" +
+               line + ".";
+    caption += number(facts.name, result) + line + ".";
     if (drawable(z1) && drawable(z2) && drawable(result))
-        caption += std::string(" ") + geometry(operation, zero(z1) || zero(z2) || zero(result));
-    return caption;
+        caption += " " + geometry(operation, z1, z2, result);
+    return caption + (range == ArgumentRange::centered ? " Argomenti tra −180° e 180°."
+                                                       : " Argomenti tra 0° e 360°.");
 }

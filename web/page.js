@@ -59,8 +59,41 @@
   // shown or hidden) changes its rows and columns.
   new ResizeObserver(() => fit.fit()).observe(screen);
 
-  // The last result on the complex plane (plane.js).
+  // The last result on the complex plane (plane.js), and its working
+  // beside it (working.js), with the arguments in the range the student
+  // chose on this device.
   const plane = new ComplexPlane(document.getElementById("piano"));
+  const workingPanel = document.getElementById("passaggi-corpo");
+  const workingHelp = workingPanel.innerHTML;
+  const rangeKey = "complessi.intervallo";
+  let lastResult = null;
+  const showResult = (result) => {
+    lastResult = result;
+    plane.draw(result);
+    Working.show(workingPanel, result, plane.range);
+  };
+  const clearResult = () => {
+    lastResult = null;
+    plane.clear();
+    workingPanel.innerHTML = workingHelp;
+  };
+  const rangeChoice = document.getElementById("intervallo");
+  const chooseRange = (range) => {
+    plane.setRange(range);
+    if (lastResult)
+      Working.show(workingPanel, lastResult, range);
+  };
+  try {
+    const saved = localStorage.getItem(rangeKey);
+    if (saved === "centered" || saved === "positive") {
+      rangeChoice.querySelector(`[value="${saved}"]`).checked = true;
+      chooseRange(saved);
+    }
+  } catch { /* no storage (a private window): the default range */ }
+  rangeChoice.addEventListener("change", (event) => {
+    chooseRange(event.target.value);
+    try { localStorage.setItem(rangeKey, event.target.value); } catch { /* not kept */ }
+  });
 
   const status = document.getElementById("stato");
   const endButton = document.getElementById("fine");
@@ -94,81 +127,8 @@
     return shown;
   };
 
-  // What the program writes, read out to screen readers through the page's
-  // live region: each time the program waits for the user, the lines it
-  // wrote since the last time, without the echo of keys the screen reader
-  // has already read out as they were typed. So a new screen is heard once,
-  // whole; a prompt and a result line when they appear; the keys as in a
-  // text field.
-  class Announcer {
-    constructor(log) {
-      this.log = log;
-      this.decoder = new TextDecoder();
-      this.text = "";
-      this.state = "text";  // or "escape", "csi", "string": a control sequence
-      this.echoes = [];     // characters typed, whose echo is not news
-    }
-
-    // Keys the user typed, which a screen reader echoes itself.
-    typed(text) {
-      this.echoes.push(...text);
-    }
-
-    written(bytes) {
-      for (const c of this.decoder.decode(bytes, { stream: true }))
-        this.take(c);
-    }
-
-    take(c) {
-      switch (this.state) {
-      case "escape":
-        this.state = c === "[" ? "csi" : c === "]" || c === "P" ? "string" : "text";
-        return;
-      case "csi":
-        if (c >= "@" && c <= "~") {
-          this.state = "text";
-          if (c === "J")  // an erased screen: what follows is a new one
-            this.text += "\n";
-        }
-        return;
-      case "string":  // up to BEL, or ESC \ (then read as an escape)
-        if (c === "\x07" || c === "\x1b")
-          this.state = c === "\x1b" ? "escape" : "text";
-        return;
-      }
-      if (c === "\x1b") {
-        this.state = "escape";
-      } else if (c === "\n" || c === "\t") {
-        this.echoes.length = 0;
-        this.text += c === "\n" ? c : " ";
-      } else if (c >= " " && c !== "\x7f") {
-        // An echo comes first, in the order typed; anything else ends it.
-        if (this.echoes.length > 0 && this.echoes[0] === c)
-          this.echoes.shift();
-        else {
-          this.echoes.length = 0;
-          this.text += c;
-        }
-      }
-    }
-
-    // The program waits for the user: what it wrote is said now.
-    speak() {
-      this.echoes.length = 0;
-      const lines = this.text.split("\n").map((line) => line.replace(/\s+/g, " ").trim())
-        .filter((line) => line !== "");
-      this.text = "";
-      for (const line of lines) {
-        const said = document.createElement("p");
-        said.textContent = line;
-        this.log.append(said);
-      }
-      // Older lines are in the terminal's rows; the log needn't keep them.
-      while (this.log.childElementCount > 40)
-        this.log.firstElementChild.remove();
-    }
-  }
-  const announcer = new Announcer(document.getElementById("annunci"));
+  // What the program writes, told to screen readers (announcer.js).
+  const announcer = new Announcer(document.getElementById("annunci"), term);
 
   const interrupt = 0x03;  // Ctrl-C
   const suspend = 0x1a;    // Ctrl-Z: no shell here to stop the program for
@@ -188,6 +148,7 @@
       this.exitStatus = null;
       this.firstWaitAt = null;  // when the program first waited: the menu is up
       this.atPause = false;     // the program waits at its pause for a key
+      this.onShown = null;      // what to do once the terminal shows all
     }
 
     // Keys typed or pasted, as the terminal sends them.
@@ -220,7 +181,24 @@
       const shown = newLines(bytes);
       this.shown.push(shown);
       ++this.unshown;
-      term.write(shown, () => --this.unshown);
+      term.write(shown, () => {
+        if (--this.unshown === 0)
+          this.shownAll();
+      });
+    }
+
+    // Once the terminal shows all the program wrote: the screen reader's
+    // announcement reads what the terminal shows.
+    whenShown(action) {
+      this.onShown = action;
+      if (this.unshown === 0)
+        this.shownAll();
+    }
+
+    shownAll() {
+      const action = this.onShown;
+      this.onShown = null;
+      action?.();
     }
 
     // What a wait gets now, or null when it has to go on waiting.
@@ -259,7 +237,7 @@
         columns: () => term.cols,
         rows: () => term.rows,
         pause: (waiting) => { this.atPause = waiting; },
-        draw: (result) => plane.draw(result),
+        draw: showResult,
         write: (fd, bytes) => { this.show(bytes); return null; },
         wait: (fd, size, timeout) => new Promise((resolve) => {
           const got = this.answer(size);
@@ -269,7 +247,7 @@
             return resolve("silence");
           if (this.firstWaitAt === null)
             this.firstWaitAt = performance.now();
-          announcer.speak();
+          this.whenShown(() => announcer.speak());
           const timer = timeout > 0 ? setTimeout(() => {
             this.waiter = null;
             resolve("silence");
@@ -298,7 +276,7 @@
       if (this.exitStatus !== null)
         return;
       this.exitStatus = exitStatus;
-      announcer.speak();
+      this.whenShown(() => announcer.speak());
       if (this.waiter) {
         clearTimeout(this.waiter.timer);
         this.waiter = null;
@@ -321,7 +299,7 @@
     endButton.hidden = false;
     restartButton.hidden = true;
     term.reset();
-    plane.clear();
+    clearResult();
     createComplessi({
       host: run.host(),
       printErr: (text) => thisRun.show(encoder.encode(text + "\n")),
@@ -434,10 +412,11 @@
   window.complessi = {
     term,
     plane,
+    working: Working,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it
     // takes, or has ended; and the terminal shows all it wrote.
-    idle: () => run.unshown === 0 && (run.exitStatus !== null ||
+    idle: () => run.unshown === 0 && run.onShown === null && (run.exitStatus !== null ||
                 (run.waiter !== null && run.waiter.timer === undefined && run.pending.length === 0)),
     shown: () => run.shown.reduce(joined, new Uint8Array(0)),
     typed: () => run.typed,

@@ -4,12 +4,15 @@
 //   sum         Z2 drawn again from Z1's tip: the result closes the
 //               parallelogram of Z1 and Z2;
 //   difference  -Z2, and the parallelogram of Z1 and -Z2;
-//   product     the arguments as arcs: α = arg Z1, then β = arg Z2 on from
-//               it, ending where α + β = arg(Z1·Z2) does;
-//   quotient    α, then β back from it, ending at α − β = arg(Z1/Z2).
+//   product     the arguments as arcs: α = arg Z1, β = arg Z2 at Z2 and
+//               again on from α, ending where α + β does: past 180° if it
+//               goes there, a turn less if it would pass 360°;
+//   quotient    α, β, then β back from α, ending at α − β.
 //
-// The values are the program's own floats, and the caption is the
-// program's own text (host.md): the page writes no number of the program's.
+// The values are the program's own floats, and what is decided about them
+// (which can be drawn, their arguments, whether there are arcs) comes with
+// them from the program, as does the caption (host.md): this file only
+// draws.
 // Both axes have one scale, so that angles are true; the origin is always
 // in view. Each kind of line has its own dash pattern and label as well as
 // its colour. Nothing that isn't a finite number gets near an attribute: a
@@ -24,7 +27,11 @@ const ComplexPlane = (() => {
   const dotBelow = 14;     // an arrow shorter than this is drawn as a dot
   const head = 11;         // arrowhead length
   const labelHeight = 15;  // a label's line, for keeping labels apart
-  const charWidth = 8.2;   // a wide character of the labels' font
+  const charWidth = 9.4;   // a letter or digit of the labels' bold font, at its widest
+  // A label's width, kept on the wide side: narrow marks take about half a
+  // letter, operators more than one.
+  const labelWidth = (text) => [...text].reduce((sum, c) =>
+    sum + (" .,°|()".includes(c) ? 5.2 : "=+−·/".includes(c) ? 11 : charWidth), 4);
   const tickWidth = (text) => text.length * 6.5;  // the ticks' smaller font
 
   const element = (name, attributes = {}, text) => {
@@ -38,11 +45,11 @@ const ComplexPlane = (() => {
   // Coordinates with two decimals: a hundredth of a unit is far below a
   // pixel at any zoom.
   const at = (value) => value.toFixed(2);
-  const finite = (z) => Number.isFinite(z.re) && Number.isFinite(z.im);
   const plus = (a, b) => ({ re: a.re + b.re, im: a.im + b.im });
   const minus = (z) => ({ re: -z.re, im: -z.im });
-  const degrees = (z) => (Math.atan2(z.im === 0 ? 0 : z.im, z.re) * 180) / Math.PI;
-  const isZero = (z) => z.re === 0 && z.im === 0;
+  // An angle's label: "α = 135°", six significant digits as the caption has.
+  const angleText = (name, value) =>
+    `${name} = ${Number(value.toPrecision(6)).toString().replace("-", "−")}°`;
 
   // A round step (1, 2 or 5 times a power of ten) of at least `rough`.
   function roundStep(rough) {
@@ -73,8 +80,10 @@ const ComplexPlane = (() => {
   }
 
   // The view of the plane that holds every point with some room around,
-  // the origin included, one scale on both axes.
-  function viewOf(points) {
+  // the origin included, one scale on both axes; `more` is the room, in
+  // the plane's units, that a first drawing found its arcs and labels
+  // needed beyond the points on each side.
+  function viewOf(points, more = { left: 0, right: 0, bottom: 0, top: 0 }) {
     let [left, right, bottom, top] = [0, 0, 0, 0];
     for (const p of points) {
       left = Math.min(left, p.re);
@@ -82,10 +91,15 @@ const ComplexPlane = (() => {
       bottom = Math.min(bottom, p.im);
       top = Math.max(top, p.im);
     }
+    [left, right, bottom, top] = [left - more.left, right + more.right, bottom - more.bottom,
+                                  top + more.top];
     let span = Math.max(right - left, top - bottom);
     if (!(span > 0))
       span = 2;  // only the origin: a view from -1 to 1
     const room = span * (1 + 2 * spare);
+    // Small whole coordinates: a step of 1, so that the squares can be counted.
+    const whole = points.length > 0 && room <= 14 &&
+                  points.every((p) => Number.isInteger(p.re) && Number.isInteger(p.im));
     const middle = { re: (left + right) / 2, im: (bottom + top) / 2 };
     const scale = (size - 2 * inset) / room;
     return {
@@ -95,7 +109,7 @@ const ComplexPlane = (() => {
       y0: size / 2 + middle.im * scale,
       low: { re: middle.re - room / 2, im: middle.im - room / 2 },
       high: { re: middle.re + room / 2, im: middle.im + room / 2 },
-      step: roundStep(room / 6),
+      step: whole ? { factor: 1, exponent: 0 } : roundStep(room / 6),
     };
   }
 
@@ -151,13 +165,17 @@ const ComplexPlane = (() => {
       this.add(element("line", { x1: 0, y1: at(view.y0), x2: size, y2: at(view.y0) }), axes);
       this.add(element("line", { x1: at(view.x0), y1: 0, x2: at(view.x0), y2: size }), axes);
       const names = this.add(element("g", { class: "nomi-assi" }));
-      this.add(element("text", { x: size - 6, y: at(Math.min(Math.max(view.y0 - 7, 14), size - 22)),
-                                 "text-anchor": "end" }, "Re"), names);
+      const reY = Math.min(Math.max(view.y0 - 7, 14), size - 22);
+      this.add(element("text", { x: size - 6, y: at(reY), "text-anchor": "end" }, "Re"), names);
+      this.keepOff(size - 6 - 2 * charWidth, reY - 12, 2 * charWidth);
       // Below the notes, if any.
-      this.add(element("text", { x: at(Math.min(Math.max(view.x0 + 7, 4), size - 30)),
-                                 y: 16 + this.noteLines * labelHeight }, "Im"), names);
+      const imX = Math.min(Math.max(view.x0 + 7, 4), size - 30);
+      const imY = 16 + this.noteLines * labelHeight;
+      this.add(element("text", { x: at(imX), y: imY }, "Im"), names);
+      this.keepOff(imX, imY - 12, 2 * charWidth);
       this.add(element("text", { x: at(view.x0 - 5), y: at(view.y0 + 15), "text-anchor": "end",
                                  class: "zero" }, "0"), ticks);
+      this.keepOff(view.x0 - 5 - charWidth, view.y0 + 3, charWidth);
     }
 
     // A tick label's place, for the labels to keep off.
@@ -184,27 +202,42 @@ const ComplexPlane = (() => {
       const group = this.add(element("g", { class: "etichette" }));
       // Arrows' labels first, then the arcs'.
       for (const { text, className, places } of this.queue.sort((a, b) => a.rank - b.rank)) {
-        const width = text.length * charWidth;
+        const width = labelWidth(text);
         const boxes = places.map(([x, y, direction]) => this.boxNear(x, y, direction, width));
-        let box = boxes.find((b) => !this.covers(b, true));
-        if (!box) {
-          box = boxes[0];
-          for (let tries = 0; tries < 12 && this.covers(box, false); ++tries)
-            box = this.inside({ ...box, top: box.top + (box.top > size / 2 ? -labelHeight : labelHeight) });
-        }
+        const box = boxes.find((b) => !this.covers(b, true)) ??
+                    this.freeNear(boxes[0], true) ?? boxes.find((b) => !this.covers(b, false)) ??
+                    this.freeNear(boxes[0], false) ?? boxes[0];
         this.taken.push(box);
         this.add(element("text", { x: at(box.left), y: at(box.top + labelHeight - 4),
                                    class: `etichetta ${className}` }, text), group);
       }
     }
 
+    // The nearest box to `box`, on rings around it, that covers no label
+    // (and no line, when `linesToo`).
+    freeNear(box, linesToo) {
+      for (let ring = 1; ring <= 14; ++ring) {
+        const reach = ring * 8;
+        for (let k = 0; k < 8 + ring * 2; ++k) {
+          const t = (2 * Math.PI * k) / (8 + ring * 2);
+          const moved = this.inside({ left: box.left + reach * 1.6 * Math.cos(t),
+                                      top: box.top - reach * Math.sin(t), width: box.width });
+          if (!this.covers(moved, linesToo))
+            return moved;
+        }
+      }
+      return null;
+    }
+
     boxNear(x, y, direction, width) {
       const dx = Math.cos(direction), dy = -Math.sin(direction);
-      return this.inside({
+      const wanted = {
         left: x + dx * 10 - (dx > 0.35 ? 0 : dx < -0.35 ? width : width / 2),
         top: y + dy * 10 - (dy > 0.35 ? 0 : dy < -0.35 ? labelHeight : labelHeight / 2),
         width,
-      });
+      };
+      const box = this.inside(wanted);
+      return box.left === wanted.left && box.top === wanted.top ? box : { ...box, wanted };
     }
 
     inside(box) {
@@ -220,10 +253,12 @@ const ComplexPlane = (() => {
     }
 
     // An arrow from `from` to `to`; a dot at `to` when it would be too short
-    // to see. Its tip is the line's end or the dot's centre.
-    arrow(from, to, className, name) {
+    // to see. Its tip is the line's end or the dot's centre. An arrow that
+    // lies on another drawn before it is moved `shift` units to its side,
+    // so that both show.
+    arrow(from, to, className, name, shift = 0) {
       const group = this.add(element("g", { class: `freccia ${className}`, "data-nome": name }));
-      const [x1, y1, x2, y2] = [this.x(from), this.y(from), this.x(to), this.y(to)];
+      let [x1, y1, x2, y2] = [this.x(from), this.y(from), this.x(to), this.y(to)];
       const length = Math.hypot(x2 - x1, y2 - y1);
       const direction = length > 0 ? Math.atan2(y1 - y2, x2 - x1) : Math.PI / 4;  // y up
       const turn = (angle) => [x2, y2, direction + (angle * Math.PI) / 180];
@@ -234,10 +269,12 @@ const ComplexPlane = (() => {
           this.queueLabel(name, className, [0, 90, -90, 180, 45, 135, -45, -135].map(turn));
         return group;
       }
-      const back = Math.min(head, length / 2);
       const [ux, uy] = [(x2 - x1) / length, (y2 - y1) / length];
+      const [tipX, tipY] = [x2, y2];
+      [x1, y1, x2, y2] = [x1 - uy * shift, y1 + ux * shift, x2 - uy * shift, y2 + ux * shift];
+      const back = Math.min(head, length / 2);
       this.add(element("line", { x1: at(x1), y1: at(y1), x2: at(x2 - ux * back * 0.6),
-                                 y2: at(y2 - uy * back * 0.6), "data-x": at(x2), "data-y": at(y2) }),
+                                 y2: at(y2 - uy * back * 0.6), "data-x": at(tipX), "data-y": at(tipY) }),
                group);
       this.mark(x1, y1, x2, y2);
       const [bx, by] = [x2 - ux * back, y2 - uy * back];
@@ -257,6 +294,17 @@ const ComplexPlane = (() => {
       return group;
     }
 
+    // A plain segment between two points, labelled about its middle.
+    segment(a, b, className, name) {
+      const [x1, y1, x2, y2] = [this.x(a), this.y(a), this.x(b), this.y(b)];
+      this.add(element("line", { class: `segmento ${className}`, x1: at(x1), y1: at(y1),
+                                 x2: at(x2), y2: at(y2) }));
+      this.mark(x1, y1, x2, y2);
+      const normal = Math.atan2(y1 - y2, x2 - x1) + Math.PI / 2;
+      const [mx, my] = [(x1 + x2) / 2, (y1 + y2) / 2];
+      this.queueLabel(name, className, [[mx, my, normal], [mx, my, normal + Math.PI]], 1);
+    }
+
     parallelogram(a, b) {
       const corners = [{ re: 0, im: 0 }, a, plus(a, b), b];
       this.add(element("polygon", {
@@ -265,18 +313,22 @@ const ComplexPlane = (() => {
       }));
     }
 
-    // A dotted ray from the origin along `z` out to `length` units: an
-    // arc's side where the arrow is shorter than the arc's radius.
-    ray(z, length, className) {
-      const t = (degrees(z) * Math.PI) / 180;
+    // A dotted ray from the origin at `angle` degrees out to `length` units:
+    // an arc's side where the arrow is shorter than the arc's radius.
+    ray(angle, length, className) {
+      const t = (angle * Math.PI) / 180;
       const [x, y] = [this.view.x0 + length * Math.cos(t), this.view.y0 - length * Math.sin(t)];
       this.add(element("line", { class: `raggio ${className}`, x1: at(this.view.x0),
                                  y1: at(this.view.y0), x2: at(x), y2: at(y) }));
+      this.mark(this.view.x0, this.view.y0, x, y);
     }
 
     // An arc about the origin from `from` degrees to `to` degrees (either
-    // way round), ending in a small arrowhead.
-    arc(radius, from, to, className, name) {
+    // way round), ending in a small arrowhead, and labelled `label`. An arc
+    // of no turn is not drawn: its label would only sit on the real axis.
+    arc(radius, from, to, className, name, label) {
+      if (Math.abs(to - from) < 0.5)
+        return;
       const group = this.add(element("g", { class: `arco ${className}`, "data-nome": name,
                                             "data-da": from.toFixed(4), "data-a": to.toFixed(4) }));
       const steps = Math.max(2, Math.ceil(Math.abs(to - from) / 3));
@@ -317,7 +369,7 @@ const ComplexPlane = (() => {
       around([0.5, 0.35, 0.65, 0.2, 0.8], true, 0);
       around([0.5, 0.35, 0.65], false, 0);
       around([0.5, 0.3, 0.7], true, 16);
-      this.queueLabel(name, className, places, 1);
+      this.queueLabel(label, className, places, 1);
     }
 
     // Lines of text at the top of the drawing: the numbers it leaves out.
@@ -328,11 +380,27 @@ const ComplexPlane = (() => {
         this.add(element("text", { x: 6, y: top + labelHeight - 4, class: "nota" }, text));
       });
     }
-  }
 
-  const resultNames = {
-    somma: "Z1 + Z2", sottrazione: "Z1 − Z2", prodotto: "Z1 · Z2", quoziente: "Z1 / Z2",
-  };
+    // How far, in the drawing's units, what is drawn reaches beyond each
+    // side: the lines' and arcs' points, and the labels as placed.
+    overflow() {
+      const out = { left: 0, right: 0, top: 0, bottom: 0 };
+      const reach = (x, y) => {
+        out.left = Math.max(out.left, 2 - x);
+        out.right = Math.max(out.right, x - (size - 2));
+        out.top = Math.max(out.top, 2 - y);
+        out.bottom = Math.max(out.bottom, y - (size - 2));
+      };
+      for (const [x, y] of this.marks)
+        reach(x, y);
+      // A label kept inside only by being pushed back from the edge.
+      for (const { wanted } of this.taken.filter((box) => box.wanted)) {
+        reach(wanted.left, wanted.top);
+        reach(wanted.left + wanted.width, wanted.top + labelHeight);
+      }
+      return out;
+    }
+  }
 
   class ComplexPlane {
     // `figure` holds an <svg> and a <figcaption>.
@@ -340,6 +408,8 @@ const ComplexPlane = (() => {
       this.svg = figure.querySelector("svg");
       this.caption = figure.querySelector("figcaption");
       this.help = this.caption.textContent;
+      this.range = "centered";  // the arguments' range: or "positive", [0°, 360°)
+      this.last = null;
       this.drawTimes = [];  // milliseconds each drawing took, for the benchmark
       this.clear();
       (window.requestIdleCallback || setTimeout)(() => this.rehearse());
@@ -347,11 +417,13 @@ const ComplexPlane = (() => {
 
     // Until the first result: the axes alone, and one line of help.
     clear() {
+      this.last = null;
       this.svg.replaceChildren();
       this.svg.removeAttribute("data-operazione");
       const drawing = new Drawing(this.svg, viewOf([]));
       drawing.axes();
-      this.caption.textContent = this.help;
+      this.svg.setAttribute("aria-label", PlaneWords.name(null));
+      PlaneWords.describe(this.caption, this.help);
       this.setGeometry(drawing.view);
     }
 
@@ -366,43 +438,82 @@ const ComplexPlane = (() => {
       this.svg.dataset.origineY = at(view.y0);
     }
 
+    // Arguments in (−180°, 180°] ("centered") or [0°, 360°) ("positive"):
+    // the last result is drawn again in them.
+    setRange(range) {
+      this.range = range;
+      if (this.last)
+        this.draw(this.last);
+    }
+
     // A result as the host hands it over (host.md).
     draw(result) {
       const start = performance.now();
+      this.last = result;
       const drawing = this.render(result);
       this.svg.replaceChildren(drawing.svg);
-      this.svg.dataset.operazione = result.operation;
+      this.svg.dataset.operazione = result.operation.key;
       this.setGeometry(drawing.view);
-      this.caption.textContent = result.caption;
+      this.svg.setAttribute("aria-label", PlaneWords.name(result.operation.key));
+      PlaneWords.describe(this.caption, result.captions[this.range]);
       this.drawTimes.push(performance.now() - start);
     }
 
-    // The drawing of a result, in a fragment of its own.
+    // The drawing of a result, in a fragment of its own: drawn once in the
+    // view that holds the points, and again, with more room, where its arcs
+    // or labels went past an edge.
     render(result) {
-      const { operation, z1, z2 } = result;
+      const { z1, z2 } = result;
       const z = result.result;
-      const name = resultNames[operation];
-      const numbers = [[z1, "z1", "Z1"], [z2, "z2", "Z2"], [z, "risultato", name]];
-      const all = numbers.every(([value]) => finite(value));
-      const points = numbers.filter(([value]) => finite(value)).map(([value]) => value);
-      if (all && operation === "somma")
+      const all = [z1, z2, z].every((w) => w.drawn);
+      const points = [z1, z2, z].filter((w) => w.drawn);
+      if (all && result.operation.key === "somma")
         points.push(plus(z1, z2));
-      if (all && operation === "sottrazione")
+      if (all && result.operation.key === "sottrazione")
         points.push(minus(z2), plus(z1, minus(z2)));
+      let more = { left: 0, right: 0, bottom: 0, top: 0 };
+      let drawing;
+      for (let attempt = 0; attempt < 4; ++attempt) {
+        drawing = this.renderIn(result, viewOf(points, more));
+        const out = drawing.overflow();
+        if (Math.max(out.left, out.right, out.top, out.bottom) < 0.5)
+          break;
+        // The room a pixel past the edge asks for, in the plane's units,
+        // with some to spare, as the view's scale shrinks with it.
+        const units = 1.6 / drawing.view.scale;
+        more = { left: more.left + out.left * units, right: more.right + out.right * units,
+                 bottom: more.bottom + out.bottom * units, top: more.top + out.top * units };
+      }
+      return drawing;
+    }
 
+    renderIn(result, view) {
+      const { z1, z2, operation } = result;
+      const z = result.result;
+      const numbers = [[z1, "z1", "Z1"], [z2, "z2", "Z2"], [z, "risultato", operation.name]];
       const fresh = document.createDocumentFragment();
-      const drawing = new Drawing(fresh, viewOf(points));
-      const notes = numbers.filter(([value]) => !finite(value)).map(([, , label]) =>
-        `${label === name ? "Il risultato" : label} non si può disegnare: vedi la didascalia.`);
+      const drawing = new Drawing(fresh, view);
+      const notes = numbers.filter(([w]) => !w.drawn).map(([, , label]) =>
+        `${label === operation.name ? "Il risultato" : label} non si può disegnare: vedi la didascalia.`);
       drawing.noteLines = notes.length;
       drawing.axes();
       drawing.notes(notes);
-      if (all)
-        this.geometry(drawing, operation, z1, z2, z);
-      // The result last, on top.
-      for (const [value, className, label] of numbers) {
-        if (finite(value))
-          drawing.arrow({ re: 0, im: 0 }, value, className, label);
+      if (numbers.every(([w]) => w.drawn))
+        this.geometry(drawing, result);
+      // The longest first, so that a shorter arrow on the same line lies on
+      // top of it; an arrow along another is moved a little aside, one to
+      // each side, so that both lines show.
+      const directions = [];
+      const pixels = (w) => Math.hypot(w.re, w.im) * view.scale;
+      for (const [value, className, label] of numbers.filter(([w]) => w.drawn)
+             .sort(([a], [b]) => pixels(b) - pixels(a))) {
+        const direction = Math.atan2(value.im, value.re);
+        const along = pixels(value) < dotBelow ? 0 : directions.filter((d) =>
+          Math.abs(Math.sin(d - direction)) < 0.02 && Math.cos(d - direction) > 0).length;
+        drawing.arrow({ re: 0, im: 0 }, value, className, label,
+                      along === 0 ? 0 : (along % 2 ? 1 : -1) * Math.ceil(along / 2) * 4);
+        if (pixels(value) >= dotBelow)
+          directions.push(direction);
       }
       drawing.placeLabels();
       return drawing;
@@ -412,41 +523,70 @@ const ComplexPlane = (() => {
     // for its first key: the browser has then compiled the drawing code,
     // and the first result is drawn as fast as the others.
     rehearse() {
-      for (const operation of Object.keys(resultNames))
-        this.render({ operation, z1: { re: 1, im: 2 }, z2: { re: 3, im: 4 }, result: { re: 1, im: 1 } });
+      const number = (re, im) => ({ re, im, drawn: true, argument: {
+        centered: (Math.atan2(im, re) * 180) / Math.PI, positive: 0 } });
+      for (const [key, symbol] of [["somma", "+"], ["sottrazione", "−"], ["prodotto", "·"],
+                                   ["quoziente", "/"]])
+        this.render({ operation: { key, name: `Z1 ${symbol} Z2` }, arcs: key > "p",
+                      z1: number(1, 2), z2: number(3, 4), result: number(1, 1) });
     }
 
-    geometry(drawing, operation, z1, z2, z) {
+    geometry(drawing, result) {
+      const { z1, z2, operation } = result;
+      const z = result.result;
       const origin = { re: 0, im: 0 };
-      if (operation === "somma") {
+      if (operation.key === "somma") {
         drawing.parallelogram(z1, z2);
         drawing.arrow(z1, plus(z1, z2), "z2 copia", "");
         drawing.arrow(z2, plus(z1, z2), "z1 copia", "");
-      } else if (operation === "sottrazione") {
+      } else if (operation.key === "sottrazione") {
         drawing.parallelogram(z1, minus(z2));
         drawing.arrow(origin, minus(z2), "opposto", "−Z2");
         drawing.arrow(z1, plus(z1, minus(z2)), "opposto copia", "");
-      } else if (!isZero(z1) && !isZero(z2) && !isZero(z)) {
-        // The arcs' radius follows the numbers' size, within limits; a
-        // number shorter than its arc gets a ray out to it.
-        const length = (w) => Math.hypot(w.re, w.im) * drawing.view.scale;
-        const radius = Math.min(Math.max(0.45 * Math.min(length(z1), length(z2)), 40), 70);
-        // β's arc a little out from α's, where it may run back over it.
-        const [middle, outer] = [radius + 12, radius + 26];
-        for (const [w, className, reach] of [[z1, "z1", middle], [z2, "z2", middle],
-                                              [z, "risultato", outer]]) {
-          if (length(w) < reach + 6)
-            drawing.ray(w, reach + 8, className);
-        }
-        const first = degrees(z1);
-        const second = degrees(z2);
-        const sign = operation === "prodotto" ? 1 : -1;
-        // Named as on the blackboard, and in the caption: α = arg Z1,
-        // β = arg Z2.
-        drawing.arc(radius, 0, first, "z1", "α");
-        drawing.arc(middle, first, first + sign * second, "z2", sign > 0 ? "+β" : "−β");
-        drawing.arc(outer, 0, degrees(z), "risultato", sign > 0 ? "α+β" : "α−β");
+        // |Z1 − Z2| is the distance between the tips of Z1 and Z2.
+        if (z1.re !== z2.re || z1.im !== z2.im)
+          drawing.segment(z2, z1, "distanza", "|Z1 − Z2|");
+      } else if (result.arcs) {
+        this.arcs(drawing, result);
       }
+    }
+
+    // The arguments as arcs about the origin, each on a ring of its own:
+    // α = arg Z1; β = arg Z2, at Z2; β again, on from α (back from it for a
+    // quotient), ending at α ± β, as the outer arc does. α ± β goes on past
+    // 180° rather than jump to the result's argument; past a whole turn it
+    // is drawn a turn less, and says so.
+    arcs(drawing, result) {
+      const { z1, z2, operation } = result;
+      const z = result.result;
+      const length = (w) => Math.hypot(w.re, w.im) * drawing.view.scale;
+      const radius = Math.min(Math.max(0.35 * Math.min(length(z1), length(z2)), 34), 56);
+      const rings = [radius, radius + 13, radius + 26, radius + 40];
+      const alpha = z1.argument[this.range];
+      const beta = z2.argument[this.range];
+      const sign = operation.key === "prodotto" ? 1 : -1;
+      const name = sign > 0 ? "α+β" : "α−β";
+      // α ± β is the result's argument give or take whole turns: the
+      // program's own value, so that the label agrees with the caption.
+      const argument = z.argument[this.range];
+      let end = argument + 360 * Math.round((alpha + sign * beta - argument) / 360);
+      let label = angleText(name, end);
+      if (Math.abs(end) >= 360) {
+        end -= Math.sign(end) * 360;
+        label = angleText(`${name}${end > 0 ? "−" : "+"}360°`, end);
+      }
+      // A number shorter than its arc gets a ray out to it.
+      for (const [w, className, reach, angle] of [[z1, "z1", rings[0], alpha],
+                                                   [z2, "z2", rings[2], beta],
+                                                   [z, "risultato", rings[3], end]]) {
+        if (length(w) < reach + 6)
+          drawing.ray(angle, reach + 8, className);
+      }
+      drawing.arc(rings[0], 0, alpha, "z1", "α", angleText("α", alpha));
+      drawing.arc(rings[1], 0, beta, "z2 presso", "β", angleText("β", beta));
+      drawing.arc(rings[2], alpha, alpha + sign * beta, "z2", sign > 0 ? "+β" : "−β",
+                  sign > 0 ? "+β" : "−β");
+      drawing.arc(rings[3], 0, end, "risultato", name, label);
     }
   }
   return ComplexPlane;

@@ -8,7 +8,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { PageSession, desktop, haveChromium, launch, phone } from "./browser.mjs";
 
 const pagePath = process.env.COMPLESSI_PAGE;
@@ -27,21 +27,34 @@ const zoomed = { viewport: { width: 640, height: 400 }, deviceScaleFactor: 2 };
 const sideways = [[740, 360], [667, 375], [844, 390]].map(([width, height]) => (
   { ...phone, viewport: { width, height } }));
 
-// Runs in the page before its scripts: keeps, in `said`, every text that
-// a live region gets, as a screen reader would read it out.
+// Runs in the page before its scripts: keeps, in `said`, every message that
+// a live region gets, as a screen reader would read it out: its lines (the
+// text between line breaks), and whether the page had finished loading.
 function recordLiveRegions() {
   window.said = [];
+  const lines = (node) => {
+    if (node.nodeType !== 1)
+      return [node.textContent];
+    const all = [""];
+    for (const part of node.childNodes) {
+      if (part.nodeName === "BR" || part.nodeName === "P")
+        all.push("");
+      all[all.length - 1] += part.nodeName === "BR" ? "" : part.textContent;
+    }
+    return all.filter((line) => line.trim() !== "");
+  };
   new MutationObserver((mutations) => {
     for (const mutation of mutations) {
       const changed = mutation.target.nodeType === 1 ? mutation.target : mutation.target.parentElement;
       const region = changed?.closest('[aria-live], [role="log"], [role="status"], [role="alert"]');
       if (!region || region.getAttribute("aria-live") === "off")
         continue;
+      const loaded = document.readyState === "complete";
       for (const node of mutation.addedNodes)
         if (node.textContent.trim() !== "")
-          said.push(node.textContent);
+          said.push({ lines: lines(node), loaded });
       if (mutation.type === "characterData")
-        said.push(mutation.target.textContent);
+        said.push({ lines: [mutation.target.textContent], loaded });
     }
   }).observe(document, { subtree: true, childList: true, characterData: true });
 }
@@ -256,13 +269,17 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt));
     }));
   // The visible controls: the page's buttons and the text field.
-  const controls = (s) => s.page.evaluate(() => [...document.querySelectorAll("button, input")]
-    .filter((control) => control.getClientRects().length > 0)
+  // The controls of the page's first screen (`firstScreen`), or all of
+  // them, the working panel's below it included.
+  const controls = (s, firstScreen = false) => s.page.evaluate((firstScreen) =>
+    [...document.querySelectorAll("button, input")]
+    .filter((control) => control.getClientRects().length > 0 &&
+                         !(firstScreen && control.closest("#lato")))
     .map((control) => {
       const box = control.getBoundingClientRect();
       return { name: control.id || control.textContent, left: box.left, top: box.top,
                right: box.right, bottom: box.bottom };
-    }));
+    }), firstScreen);
 
   // Where the terminal's rows end, and where the box that holds them ends.
   const rowsAndRoom = (s) => s.page.evaluate(() => {
@@ -299,51 +316,152 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       const focused = nodes.find((node) => node.role.value !== "RootWebArea" &&
         node.properties?.some((property) => property.name === "focused" && property.value.value));
       assert.equal(focused.name.value, "Terminale della calcolatrice: scrivi qui");
-      assert.ok(nodes.some((node) => node.role.value === "region" &&
-                                     node.name.value === "Terminale della calcolatrice"));
+      // Said once, as the focus comes in: nothing around it bears the name again.
+      assert.deepEqual(nodes.filter((node) => node.name?.value?.includes("Terminale"))
+        .map((node) => node.role.value), [focused.role.value]);
       await s.type("q\r1 2 3 4\r");
       assert.ok(await treeHolds(quotient));
     }));
 
-  test("a screen reader hears each screen, prompt, result and pause once, and no echo", () =>
+  // The messages said since the last call, each as its lines.
+  const saidSince = async (s) => {
+    const messages = await s.page.evaluate(() => window.said.splice(0));
+    assert.ok(messages.every((message) => message.loaded), JSON.stringify(messages));
+    return messages.map((message) => message.lines);
+  };
+  // The menu is said a moment after the page has loaded.
+  const menuSaid = (s) => s.page.waitForFunction(() => window.said.length > 0);
+  // The lines a screen shows, as a message says them: blanks run together,
+  // and a stop after each line but the last, for a pause.
+  const asSaid = (lines) => lines.map((line) => line.replace(/\s+/g, " ").trim())
+    .filter((line) => line !== "")
+    .map((line, k, all) => (k < all.length - 1 && !/[.:;!?]$/.test(line) ? `${line}.` : line));
+
+  test("a screen reader hears each wait's new lines as one message, in order, after the page has loaded", () =>
     withPage(desktop, async (s) => {
-      const said = () => s.page.evaluate(() => window.said.splice(0));
-      const times = (lines, text) => lines.filter((line) => line.includes(text)).length;
-      const menu = await said();
-      assert.equal(times(menu, "Somma di due numeri complessi"), 1, menu.join("\n"));
-      assert.equal(times(menu, "Digita la lettera corrispondente"), 1);
+      await menuSaid(s);
+      const menu = await saidSince(s);
+      assert.deepEqual(menu, [asSaid(await s.screen())]);
+      assert.equal(menu[0][0], "Operazioni con i numeri complessi.");
+      assert.match(menu[0].at(-1), /^Digita la lettera corrispondente/);
       await s.type("q");
-      assert.deepEqual(await said(), []);  // the screen reader echoed the key
+      assert.deepEqual(await saidSince(s), []);  // the screen reader echoed the key
       await s.type("\r");
-      const entry = await said();
-      assert.equal(times(entry, "Quoziente tra numeri complessi"), 1, entry.join("\n"));
-      assert.equal(times(entry, "valore di a1 ="), 1);
+      assert.deepEqual(await saidSince(s), [asSaid(await s.screen())]);  // a new screen
       await s.type("1 2 3 4\r");
-      const result = await said();
-      assert.equal(times(result, quotient), 1, result.join("\n"));
-      assert.equal(times(result, pausePrompt.trimEnd()), 1);
-      assert.equal(times(result, "1 2 3 4"), 0);
+      // The prompts in the program's order, the result for the ear, then the
+      // pause; not the line typed.
+      assert.deepEqual(await saidSince(s), [[
+        "valore di b1 =.", "inserisci i dati del secondo numero Z2.", "valore di a2 =.",
+        "valore di b2 =.", "Il quoziente tra Z1 e Z2 e' uguale a 0,44 più 0,08 i.",
+        pausePrompt.trimEnd()]]);
+      // The terminal keeps the program's own line.
+      assert.ok((await s.screen()).includes(quotient));
       await s.type("x");
-      assert.equal(times(await said(), "Somma di due numeri complessi"), 1);
+      assert.deepEqual(await saidSince(s), [asSaid(await s.screen())]);
       // Up brings back a line the user has not just typed: that is read out.
       await s.press("ArrowUp");
-      assert.deepEqual(await said(), ["1 2 3 4"]);
+      assert.deepEqual(await saidSince(s), [["1 2 3 4"]]);
       await s.press("Control+U");
       await s.type("e\r");
-      assert.equal(times(await said(), "Fine del programma"), 1);
+      assert.deepEqual(await saidSince(s), [asSaid(await s.screen())]);
       await s.type("x");
-      assert.ok((await said()).some((line) => line.includes("terminato")));
+      assert.deepEqual(await saidSince(s), [["Il programma è terminato."]]);
       // xterm.js's own live region, which reads a new screen as "too much
       // output", is gone.
       assert.equal(await s.page.locator(".xterm .live-region").count(), 0);
+      // Once said, the message leaves the log: reading the page through
+      // finds the dialogue once, in the terminal's rows.
+      await s.page.waitForFunction(() => document.getElementById("annunci").textContent === "");
     }, recordLiveRegions));
+
+  test("the menu is said once the page has finished loading, not while it loads", async () => {
+    // An image that arrives only when the test lets it: the page's load
+    // waits for it, while the program has long been at its menu.
+    const context = await browser.newContext(desktop);
+    try {
+      await context.addInitScript(recordLiveRegions);
+      await context.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+        const image = document.createElement("img");
+        image.src = "http://complessi.invalid/lento.png";
+        image.alt = "";
+        document.body.append(image);
+      }));
+      let release;
+      const released = new Promise((resolve) => { release = resolve; });
+      await context.route("http://complessi.invalid/**", async (route) => {
+        await released;
+        await route.fulfill({ status: 404 });
+      });
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(pagePath).href, { waitUntil: "commit" });
+      await page.waitForFunction(() => window.complessi && complessi.idle());
+      assert.equal(await page.evaluate(() => document.readyState), "interactive");
+      assert.deepEqual(await page.evaluate(() => window.said), []);
+      release();
+      await page.waitForFunction(() => window.said.length > 0);
+      const [menu] = await page.evaluate(() => window.said);
+      assert.equal(menu.loaded, true);
+      assert.equal(menu.lines[0], "Operazioni con i numeri complessi.");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("moving in the line, editing inside it and a new width say no more than a text field", () =>
+    withPage(desktop, async (s) => {
+      await menuSaid(s);
+      await s.type("s\r1234");
+      await saidSince(s);
+      for (const key of ["ArrowLeft", "ArrowLeft", "ArrowRight", "Home", "End", "ArrowLeft"]) {
+        await s.press(key);
+        assert.deepEqual(await saidSince(s), [], key);
+      }
+      await s.type("x");  // in the middle, echoed by the screen reader
+      assert.deepEqual(await saidSince(s), []);
+      await s.press("Backspace", "Home", "Delete");
+      assert.deepEqual(await saidSince(s), []);
+      for (const width of [700, 420, 900]) {
+        const columns = await s.page.evaluate(() => complessi.term.cols);
+        await s.page.setViewportSize({ width, height: 640 });
+        await s.page.waitForFunction((columns) => complessi.term.cols !== columns, columns);
+        await s.idle();
+        assert.deepEqual(await saidSince(s), [], `${width} pixels`);
+      }
+      assert.ok((await s.screen()).join("\n").includes("valore di a1 = 234"));
+      // A paste in the middle of the line is news.
+      await s.press("Home");
+      await s.paste("5 ");
+      assert.deepEqual(await saidSince(s), [["5"]]);
+    }, recordLiveRegions));
+
+  test("a result is said with its signs, and its numbers with a decimal comma", () =>
+    onDesktop(async (s) => {
+      const cases = [
+        ["Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i", "Il quoziente tra Z1 e Z2 e' uguale a 0,44 più 0,08 i"],
+        ["Il prodotto tra Z1 e Z2 e' = -0.5 -3.5i", "Il prodotto tra Z1 e Z2 e' uguale a meno 0,5 meno 3,5 i"],
+        ["La somma tra Z1 e Z2 e' = 4 +6i", "La somma tra Z1 e Z2 e' uguale a 4 più 6 i"],
+        ["La sottrazione tra Z1 e Z2 e' = 1.5e+038 -2.25e-005i",
+         "La sottrazione tra Z1 e Z2 e' uguale a 1,5 per 10 alla 38 meno 2,25 per 10 alla meno 5 i"],
+        ["Il quoziente tra Z1 e Z2 e' = nan -infi", "Il quoziente tra Z1 e Z2 e' uguale a nan meno infinito i"],
+        ["Il prodotto tra Z1 e Z2 e' = inf nani", "Il prodotto tra Z1 e Z2 e' uguale a infinito nan i"],
+        ["   valore di a1 =", "   valore di a1 ="],
+        ["Menu' principale :", "Menu' principale :"],
+      ];
+      for (const [line, heard] of cases)
+        assert.equal(await s.page.evaluate((line) => Announcer.spoken(line), line), heard);
+    }));
 
   test("Tab leaves the terminal and Shift+Tab comes back, sending nothing", () =>
     onDesktop(async (s) => {
       const menuLine = lastLine(await s.screen());
       const typed = await s.page.evaluate(() => complessi.typed().length);
+      // The working panel's choice of the arguments' range comes first.
+      await s.press("Tab");
+      assert.equal(await s.page.evaluate(() => document.activeElement.name), "intervallo");
       await s.press("Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.id), "fine");
+      await s.press("Shift+Tab");
       await s.press("Shift+Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.className),
                    "xterm-helper-textarea");
@@ -377,6 +495,76 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.ok(await s.page.evaluate(() => document.documentElement.scrollWidth <= innerWidth));
       const sizes = await rowsAndRoom(s);
       assert.ok(sizes.rowsBottom <= sizes.roomBottom + 0.5, JSON.stringify(sizes));
+    }));
+
+  // The page's parts as they lie on the page (not the window), those shown.
+  const parts = (s) => s.page.evaluate(() => [
+    "h1", "header p:not([hidden])", "#terminale", "#piano svg", "#piano figcaption",
+    "footer p", "footer button:not([hidden])"].flatMap((selector) =>
+    [...document.querySelectorAll(selector)].filter((part) => part.getClientRects().length > 0)
+      .map((part) => {
+        const box = part.getBoundingClientRect();
+        return { name: part.id || selector, left: box.left + scrollX, top: box.top + scrollY,
+                 right: box.right + scrollX, bottom: box.bottom + scrollY };
+      })));
+
+  // Scrolls a control into view; what a click at its centre reaches.
+  const reachedAtCentre = (s, selector) => s.page.evaluate((selector) => {
+    const control = document.querySelector(selector);
+    control.scrollIntoView({ block: "center", inline: "center" });
+    const box = control.getBoundingClientRect();
+    const hit = document.elementFromPoint((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    return control.contains(hit);
+  }, selector);
+
+  test("at 300% and 400% zoom, after a result, no part covers another and each control can be pressed", async () => {
+    const zooms = { "300%": { viewport: { width: 427, height: 267 }, deviceScaleFactor: 3 },
+                    "400%": { viewport: { width: 320, height: 200 }, deviceScaleFactor: 4 } };
+    for (const [zoom, options] of Object.entries(zooms)) {
+      await withPage(options, async (s) => {
+        await s.type("p\r1 2 3 4\r");
+        const boxes = await parts(s);
+        assert.ok(boxes.length >= 6, JSON.stringify(boxes));
+        for (const [k, a] of boxes.entries()) {
+          for (const b of boxes.slice(k + 1)) {
+            const apart = a.right <= b.left + 0.5 || b.right <= a.left + 0.5 ||
+                          a.bottom <= b.top + 0.5 || b.bottom <= a.top + 0.5;
+            assert.ok(apart, `${zoom}: ${JSON.stringify([a, b])}`);
+          }
+        }
+        if (screenshots)
+          await s.page.screenshot({ path: join(screenshots, `complessi-web-${options.deviceScaleFactor}x.png`), fullPage: true });
+        assert.ok(await reachedAtCentre(s, "#schermo"), zoom);
+        assert.ok(await reachedAtCentre(s, "#fine"), zoom);
+        await s.page.locator("#fine").click();
+        await s.idle();
+        assert.ok(await reachedAtCentre(s, "#ricomincia"), zoom);
+        await s.page.locator("#ricomincia").click();
+        await s.idle();
+        assert.equal(await s.exitStatus(), null, zoom);
+      });
+    }
+  });
+
+  test("the figure is named for what it shows, and described by its caption", () =>
+    onDesktop(async (s) => {
+      const figure = async () => (await accessibilityTree(s)).find((node) => node.role.value === "image");
+      const empty = await figure();
+      assert.equal(empty.name.value, "Il piano di Gauss");
+      await s.type("q\r1 2 3 4\r");
+      const quotient = await figure();
+      assert.equal(quotient.name.value, "Il quoziente sul piano di Gauss");
+      const caption = await s.page.locator("#piano figcaption").textContent();
+      assert.ok(caption.includes("risultato = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°)"), caption);
+      // The caption's sentences, without the marks a screen reader would
+      // spell out, the numbers with a decimal comma, which it reads whole.
+      const description = quotient.description.value;
+      assert.ok(description.startsWith("Quoziente Z1 = 1 +2i modulo 2,23607, argomento 63,4349°"), description);
+      assert.ok(description.includes("risultato = 0,44 +0,08i modulo 0,447214, argomento 10,3048°."), description);
+      assert.doesNotMatch(description, /[();:]|\d\.\d/);
+      const lines = await s.page.locator("#piano figcaption .frase").allTextContents();
+      assert.ok(lines.length >= 4, JSON.stringify(lines));
+      assert.equal(lines.join(" "), caption);
     }));
 
   test("on a phone, controls are 44 pixels or more, their borders 3:1 in light and dark", async () => {
@@ -424,7 +612,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     for (const options of sideways) {
       await withPage(options, async (s) => {
         const size = `${options.viewport.width}x${options.viewport.height}`;
-        const boxes = await controls(s);
+        const boxes = await controls(s, true);
         assert.equal(boxes.length, 4, size);
         for (const [k, a] of boxes.entries()) {
           for (const b of boxes.slice(k + 1)) {

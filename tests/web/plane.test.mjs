@@ -92,18 +92,19 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       const f = await figure(s);
       assert.equal(f.caption, help);
       assert.deepEqual(f.arrows, {});
-      assert.equal(await s.page.getByRole("img", { name: help }).count(), 1);
+      assert.equal(await s.page.getByRole("img", { name: "Il piano di Gauss" }).count(), 1);
     }));
 
   test("q 1 2 3 4: the caption in the program's numbers, the tips where they belong", () =>
     onDesktop(async (s) => {
       await s.type("q\r1 2 3 4\r");
       const f = await figure(s);
-      for (const text of ["Quoziente: ", "Z1 = 1 +2i (modulo 2.23607, argomento 63.4349°)",
-                          "Z2 = 3 +4i (modulo 5, argomento 53.1301°)",
-                          "risultato = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°)"])
+      for (const text of ["Quoziente: ", "Z1 = 1 + 2i (modulo 2.23607, argomento 63.4349°)",
+                          "Z2 = 3 + 4i (modulo 5, argomento 53.1301°)",
+                          "Z1 / Z2 = 0.44 + 0.08i (modulo 0.447214, argomento 10.3048°); " +
+                          "il programma scrive «0.44 +0.08i»"])
         assert.ok(f.caption.includes(text), f.caption);
-      assert.equal(await s.page.getByRole("img", { name: f.caption }).count(), 1);
+      assert.equal(await s.page.getByRole("img", { name: "Il quoziente sul piano di Gauss" }).count(), 1);
       // One scale on both axes (y grows downwards), as the figure says.
       assert.ok(Math.abs(f.re.scale + f.im.scale) < 1e-3 * f.re.scale, JSON.stringify(f));
       assert.ok(Math.abs(f.re.scale - f.scaleShown) < 1e-3 * f.re.scale);
@@ -147,16 +148,16 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
     onDesktop(async (s) => {
       await s.type("p\r-1 1 -2 -1\r");
       const f = await figure(s);
-      assert.ok(f.caption.includes("risultato = 3 -1i (modulo 3.16228, argomento -18.4349°)"),
+      assert.ok(f.caption.includes("Z1 · Z2 = 3 − i (modulo 3.16228, argomento −18.4349°)"),
                 f.caption);
       const arc = (name) => f.arcs.find((a) => a.name === name);
-      assert.deepEqual(f.arcs.map((a) => a.name).sort(), ["+β", "α", "α+β"]);
+      assert.deepEqual(f.arcs.map((a) => a.name).sort(), ["+β", "α", "α+β", "β"]);
       assert.ok(Math.abs(arc("α").from) < 1e-9 && Math.abs(arc("α").to - 135) < 1e-3);
       assert.ok(Math.abs(arc("+β").from - 135) < 1e-3 && Math.abs(arc("+β").to + 18.4349) < 1e-3,
                 JSON.stringify(f.arcs));
       assert.ok(Math.abs(arc("α+β").to + 18.4349) < 1e-3);
-      for (const name of ["α", "+β", "α+β"])
-        assert.ok(f.labels.some((label) => label.text === name), name);
+      for (const label of ["α = 135°", "+β", "β = −153.435°", "α+β = −18.4349°"])
+        assert.ok(f.labels.some((l) => l.text === label), `${label} in ${JSON.stringify(f.labels)}`);
       if (screenshots)
         await s.page.screenshot({ path: join(screenshots, "complessi-piano.png") });
     }));
@@ -189,11 +190,13 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
   test("infinite and NaN results: the caption says so, nothing non-finite in the SVG", () =>
     onDesktop(async (s) => {
       for (const [script, text, drawn] of [
-        ["s\r3e38 0 3e38 0\r", "risultato = inf +0i (modulo inf, argomento 0°; " +
-                               "non si può disegnare: la parte reale è infinita)", ["Z1", "Z2"]],
-        ["q\r1 1 0 0\r", "risultato = nan nani (modulo e argomento non definiti; " +
-                         "non si può disegnare: le due parti non sono numeri)", ["Z1", "Z2"]],
-        ["p\r1e30 1e30 1e30 0\r", "risultato = inf +infi", ["Z1", "Z2"]],
+        ["s\r3e38 0 3e38 0\r", "Z1 + Z2 = inf +0i (modulo inf, argomento 0°; non si può " +
+                               "disegnare: la parte reale supera il limite della calcolatrice)",
+         ["Z1", "Z2"]],
+        ["q\r1 1 0 0\r", "Z1 / Z2: il quoziente non esiste: non si può dividere per zero; " +
+                         "il programma scrive «nan nani».",
+         ["Z1", "Z2"]],
+        ["p\r1e30 1e30 1e30 0\r", "Z1 · Z2 = inf +infi", ["Z1", "Z2"]],
       ]) {
         await s.type(script);
         const f = await figure(s);
@@ -250,6 +253,130 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       assert.ok(plane.x >= 0 && plane.x + plane.width <= 390 && plane.width >= 360,
                 JSON.stringify(plane));
       assert.equal(await s.page.evaluate(() => document.documentElement.scrollWidth), 390);
+    }));
+
+  // The working panel beside the figure, as MathML: its fractions as
+  // [numerator, denominator], its roots, its text.
+  const panel = (s) => s.page.evaluate(() => {
+    const root = document.getElementById("passaggi");
+    return {
+      text: root.textContent,
+      fractions: [...root.querySelectorAll("mfrac")].map((m) =>
+        [...m.children].map((c) => c.textContent)),
+      roots: [...root.querySelectorAll("msqrt")].map((m) => m.textContent),
+      maths: root.querySelectorAll("math").length,
+    };
+  });
+  const hasFraction = (p, top, bottom) => p.fractions.some(([a, b]) => a === top && b === bottom);
+
+  test("q 1 2 3 4: the working names the conjugate and gives 11/25 and 2/25", () =>
+    onDesktop(async (s) => {
+      await s.type("q\r1 2 3 4\r");
+      const p = await panel(s);
+      assert.ok(p.text.includes("coniugato di Z2"), p.text);
+      assert.ok(hasFraction(p, "11", "25") && hasFraction(p, "2", "25"), JSON.stringify(p.fractions));
+      assert.ok(p.text.includes("Il programma scrive: 0.44 +0.08i"), p.text);
+      assert.equal(await s.page.getByRole("heading", { name: "Passaggi" }).count(), 1);
+    }));
+
+  test("p 1 1 1 1: the forms give √2 and π/4", () =>
+    onDesktop(async (s) => {
+      await s.type("p\r1 1 1 1\r");
+      const p = await panel(s);
+      assert.ok(p.roots.includes("2"), JSON.stringify(p.roots));
+      assert.ok(hasFraction(p, "π", "4"), JSON.stringify(p.fractions));
+      assert.ok(p.text.includes("forma esponenziale") && p.text.includes("forma trigonometrica"));
+    }));
+
+  test("p -1 1 -1 1: α + β goes on past 180° to 270°, and β is drawn at Z2 too", () =>
+    onDesktop(async (s) => {
+      await s.type("p\r-1 1 -1 1\r");
+      const f = await figure(s);
+      const arc = (name) => f.arcs.find((a) => a.name === name);
+      assert.ok(Math.abs(arc("α+β").from) < 1e-9 && Math.abs(arc("α+β").to - 270) < 1e-3,
+                JSON.stringify(f.arcs));
+      assert.ok(Math.abs(arc("+β").to - 270) < 1e-3);
+      assert.ok(Math.abs(arc("β").to - 135) < 1e-3);
+      assert.ok(f.labels.some((l) => l.text === "α+β = 270°"), JSON.stringify(f.labels));
+    }));
+
+  // Every element of the figure, in the drawing's units.
+  const boxes = (s) => s.page.evaluate(() => {
+    const svg = document.querySelector("#piano svg");
+    return [...svg.querySelectorAll("line, path, polygon, circle, text")].map((node) => {
+      const box = node.getBBox();
+      return { tag: node.tagName, text: node.textContent, left: box.x, top: box.y,
+               right: box.x + box.width, bottom: box.y + box.height,
+               label: node.matches(".etichetta, .nomi-assi text, .tacche text") };
+    });
+  });
+
+  test("every element of the figure inside its view, points left of the imaginary axis too", () =>
+    onDesktop(async (s) => {
+      for (const script of ["p\r0 1 0 1\r", "p\r-935 -7 -0.0001 0\r", "q\r-1 1 1 -1\r"]) {
+        await s.type(script);
+        for (const box of await boxes(s))
+          assert.ok(box.left >= -0.5 && box.top >= -0.5 && box.right <= 400.5 && box.bottom <= 400.5,
+                    `${script}: ${JSON.stringify(box)}`);
+        await s.type("x");
+      }
+    }));
+
+  test("no label over another, nor over the axes' names and numbers", () =>
+    onDesktop(async (s) => {
+      const apart = (a, b) => a.right <= b.left || b.right <= a.left ||
+                              a.bottom <= b.top || b.bottom <= a.top;
+      for (const script of ["p\r2 0 3 0\r", "q\r1 0 3 0\r", "m\r-0 -0 0 0\r", "s\r1e-45 0 1e-45 0\r",
+                            "p\r-1 1 -1 1\r"]) {
+        await s.type(script);
+        const labels = (await boxes(s)).filter((b) => b.label);
+        for (const a of labels.filter((l) => l.tag === "text"))
+          for (const b of labels.filter((other) => other !== a))
+            assert.ok(apart(a, b), `${script}: ${JSON.stringify([a, b])}`);
+        // No arc of 0°, and so no label of one on the real axis.
+        const f = await figure(s);
+        assert.ok(f.arcs.every((arc) => Math.abs(arc.to - arc.from) >= 0.5), JSON.stringify(f.arcs));
+        await s.type("x");
+      }
+    }));
+
+  test("the difference's distance, coincident arrows apart, whole squares for small integers", () =>
+    onDesktop(async (s) => {
+      await s.type("m\r1 2 3 4\r");
+      assert.ok((await figure(s)).labels.some((l) => l.text === "|Z1 − Z2|"));
+      await s.type("x");
+      await s.type("s\r1 1 2 2\r");
+      const lines = await s.page.evaluate(() =>
+        [...document.querySelectorAll('#piano .freccia:not([data-nome=""]) line')].map((l) =>
+          [l.getAttribute("x1"), l.getAttribute("y1")].join()));
+      assert.equal(new Set(lines).size, 3, JSON.stringify(lines));
+      await s.type("x");
+      await s.type("s\r3 4 1 -2\r");
+      const steps = await s.page.evaluate(() =>
+        [...document.querySelectorAll("#piano .griglia line[data-re]")].map((l) => Number(l.dataset.re)));
+      assert.deepEqual(steps, [-1, 1, 2, 3, 4, 5], "a step of 1");
+    }));
+
+  test("the range switch: the arguments in [0°, 360°), kept on the device", () =>
+    onDesktop(async (s) => {
+      await s.type("p\r-1 1 -2 -1\r");
+      const positive = s.page.getByRole("radio", { name: "tra 0° e 360°" });
+      await positive.check();
+      let f = await figure(s);
+      assert.ok(f.caption.includes("Z2 = −2 − i (modulo 2.23607, argomento 206.565°)"), f.caption);
+      assert.ok(f.caption.endsWith("Argomenti tra 0° e 360°."), f.caption);
+      assert.ok(f.labels.some((l) => l.text === "β = 206.565°"), JSON.stringify(f.labels));
+      // α + β = 341.565°: past a whole turn? No: 135 + 206.565 is under 360.
+      assert.ok(f.labels.some((l) => l.text === "α+β = 341.565°"), JSON.stringify(f.labels));
+      assert.ok((await panel(s)).text.includes("Argomenti in [0°, 360°)"));
+      await s.page.reload();
+      await s.idle();
+      assert.equal(await s.page.getByRole("radio", { name: "tra 0° e 360°" }).isChecked(), true);
+      await s.type("p\r-1 -1 -1 -1\r");
+      f = await figure(s);
+      // 225° + 225° = 450°: drawn a turn less, and labelled so.
+      assert.ok(f.labels.some((l) => l.text === "α+β−360° = 90°"), JSON.stringify(f.labels));
+      assert.ok(f.caption.includes("Z1 · Z2 = 2i (modulo 2, argomento 90°)"), f.caption);
     }));
 
   // WCAG's relative luminance and contrast ratio.

@@ -1,0 +1,76 @@
+// How the figure is named and described to a screen reader: a short name
+// that says what it shows, heard first, and the caption as its
+// description, one sentence to a line, which a listener can step through.
+//
+// The caption is the program's own text. Its parentheses, semicolons and
+// colons are there for the eye: a screen reader set to read punctuation
+// would say them one by one ("left paren", "semi") in the middle of the
+// numbers. The sentences break where the semicolons were, and the marks
+// stay on the screen, hidden from the reader; the formulae keep their
+// signs, which carry their meaning ("uguale", "più", "meno"). A number with
+// a decimal point is read with a decimal comma, as the result line is
+// announced (announcer.js).
+"use strict";
+const PlaneWords = (() => {
+  const names = {
+    somma: "La somma sul piano di Gauss",
+    sottrazione: "La sottrazione sul piano di Gauss",
+    prodotto: "Il prodotto sul piano di Gauss",
+    quoziente: "Il quoziente sul piano di Gauss",
+  };
+  const emptyName = "Il piano di Gauss";
+
+  // Shown, and not read.
+  const forTheEye = (text) => {
+    const mark = document.createElement("span");
+    mark.setAttribute("aria-hidden", "true");
+    mark.textContent = text;
+    return mark;
+  };
+  // A number with a decimal point, shown as written and read with a
+  // decimal comma (plane.css adds it, hidden, after the number): the
+  // caption's text stays the program's.
+  const number = (text) => {
+    const read = document.createElement("span");
+    read.className = "numero";
+    read.dataset.letto = text.replace(".", ",");
+    read.append(forTheEye(text));
+    return read;
+  };
+
+  // The marks a reader would spell out, and the numbers with a decimal
+  // point, which a screen reader's speech splits from the digits after it
+  // ("0 .44", heard as "zero quarantaquattro"): the same number with a
+  // decimal comma is heard whole.
+  const pieces = /([()]|;$|:(?= )|\d+\.\d+)/;
+  const marks = ["(", ")", ";", ":"];
+
+  // One sentence, its brackets and its last semicolon shown but not read.
+  function sentence(text) {
+    const line = document.createElement("span");
+    line.className = "frase";
+    for (const piece of text.split(pieces)) {
+      if (/^\d+\.\d+$/.test(piece))
+        line.append(number(piece));
+      else if (marks.includes(piece))
+        line.append(forTheEye(piece));
+      else if (piece !== "")
+        line.append(piece);
+    }
+    return line;
+  }
+
+  return {
+    // The figure's accessible name: before any result, or for `operation`.
+    name: (operation) => names[operation] ?? emptyName,
+
+    // Fills `caption` with `text`, a sentence to a line: they end at a
+    // semicolon or a full stop followed by a space (not at a decimal point).
+    // The spaces stay between them: the caption's text is the program's.
+    describe(caption, text) {
+      caption.replaceChildren();
+      text.split(/(?<=[;.])(\s+)/).forEach((piece, k) =>
+        caption.append(k % 2 === 1 ? piece : sentence(piece)));
+    },
+  };
+})();
