@@ -727,4 +727,22 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.deepEqual(widths, [2, 0, 2, 0]);  // the cursor's row: emoji only
       assert.equal(await s.page.evaluate(() => complessi.term.unicode.activeVersion), "11");
     }));
+
+  // U+009B is a control sequence's start, as ESC [ is: echoed, it would
+  // erase the screen and the scrollback and draw what follows in red.
+  test("C1 controls pasted at a prompt are left out: the heading stays, nothing turns red", () =>
+    onDesktop(async (s) => {
+      await s.type("s\r");
+      await s.paste("1\u009b2J\u009b3J\u009bH\u009b31;1mROSSO 2 3 4");
+      const screen = await s.screen();
+      assert.equal(count(text(screen), "Somma tra numeri complessi"), 1, text(screen));
+      assert.ok(screen.join("").includes("   valore di a1 = 12J3JH31;1mROSSO 2 3 4"), text(screen));
+      const coloured = await s.page.evaluate(() => {
+        const buffer = complessi.term.buffer.active;
+        const row = buffer.getLine(buffer.cursorY + buffer.viewportY);
+        const cells = [...Array(row.length).keys()].map((column) => row.getCell(column));
+        return cells.some((cell) => !cell.isFgDefault() || cell.isBold());
+      });
+      assert.equal(coloured, false);
+    }));
 });
