@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
@@ -52,8 +51,7 @@ void start_afresh()
     scelta = 0;
     a1 = b1 = a2 = b2 = 0;
     piu = meno = per = quoz = i = 0;
-    in.~Input();
-    ::new (&in) Input(STDIN_FILENO, out);
+    in.reset();  // made again by the program's main
 }
 
 int file_with(const std::uint8_t* data, std::size_t size)

@@ -9,7 +9,7 @@
 
 bool EditingSession::start() { return take_terminal(input_fd_, out_.fd()); }
 
-long EditingSession::read_line(char* data, std::size_t size)
+long EditingSession::read(char* data, std::size_t size)
 {
     if (handed_ < line_.size())
         return deliver(data, size);

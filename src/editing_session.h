@@ -10,6 +10,7 @@
 // pause.
 #pragma once
 
+#include "input.h"
 #include "line_editor.h"
 #include "terminal.h"
 #include "typed_input.h"
@@ -19,7 +20,7 @@
 
 class Output;
 
-class EditingSession {
+class EditingSession final : public InputSource {
 public:
     EditingSession(int input_fd, Output& out) : input_fd_(input_fd), out_(out) {}
     EditingSession(const EditingSession&) = delete;
@@ -32,7 +33,7 @@ public:
     // line break, into `data` (a line longer than that comes in several
     // reads). Returns how many; 0 at the end of the input; -1, errno set,
     // when the terminal can't be read.
-    long read_line(char* data, std::size_t size);
+    long read(char* data, std::size_t size) override;
 
     // Shows the prompt written so far and waits for one key press made
     // after that, and takes it whole. Keys that were waiting already, and

@@ -1,6 +1,5 @@
 #include "input.h"
 
-#include "editing_session.h"
 #include "failure.h"
 #include "output.h"
 #include "stream_io.h"
@@ -8,28 +7,41 @@
 
 #include <cerrno>
 
+long DescriptorSource::read(char* data, std::size_t size)
+{
+    long n = read_some(fd_, data, size);
+    if (n >= 0)
+        return n;
+    int error = errno;
+    if (has_hung_up(fd_, error)) {
+        act_on_hang_up();  // returns where SIGHUP is ignored: the input ends
+        return 0;
+    }
+    errno = error;
+    return -1;
+}
+
 Input::Input(std::string_view text) : next_(text.data()), last_(text.data() + text.size()) {}
 
 void Input::fill()
 {
-    if (ended_ || fd_ < 0) {
+    if (ended_ || !source_) {
         ended_ = true;
         return;
     }
     if (before_wait_)
         before_wait_->flush();
-    long n = session_ ? session_->read_line(buffer_, capacity) : read_some(fd_, buffer_, capacity);
+    long n = source_->read(buffer_, capacity);
     if (n > 0) {
         next_ = buffer_;
         last_ = buffer_ + n;
         return;
     }
-    int error = errno;
-    if (n == 0 || has_hung_up(fd_, error)) {
+    if (n == 0) {
         ended_ = true;
         return;
     }
-    fail("impossibile leggere dall'input standard", error, before_wait_->fd(), before_wait_->open_line());
+    fail("impossibile leggere dall'input standard", errno, before_wait_->fd(), before_wait_->open_line());
 }
 
 void discard_line(Input& in)

@@ -1,7 +1,7 @@
-// Buffered reading from a file descriptor.
+// Buffered reading from a source of bytes.
 //
 // Whatever has arrived and no read has taken stays for the next read. Before
-// asking the descriptor for more (which may block until the user types), the
+// asking the source for more (which may block until the user types), the
 // pending output is flushed, so that the prompt is on the screen first.
 // The end of the input is lasting: once seen, every later look sees it too.
 #pragma once
@@ -9,20 +9,39 @@
 #include <cstddef>
 #include <string_view>
 
-class EditingSession;
 class Output;
+
+// Where an Input's bytes come from: a descriptor, or the lines a user
+// finishes in the program's line editor (editing_session.h).
+class InputSource {
+public:
+    // Puts up to `size` bytes into `data`, waiting until some come. Returns
+    // how many; 0 at the end of the input, a terminal that hung up
+    // included; -1, errno set, when the input can't be read.
+    virtual long read(char* data, std::size_t size) = 0;
+
+protected:
+    ~InputSource() = default;
+};
+
+// The bytes of a descriptor, as they come.
+class DescriptorSource final : public InputSource {
+public:
+    explicit DescriptorSource(int fd) : fd_(fd) {}
+    long read(char* data, std::size_t size) override;
+
+private:
+    int fd_;
+};
 
 class Input {
 public:
     static constexpr int end = -1;
 
-    // Reads from fd, flushing `before_wait` before each read from it.
-    Input(int fd, Output& before_wait) : fd_(fd), before_wait_(&before_wait) {}
+    // Reads from `source`, flushing `before_wait` before each read from it.
+    Input(InputSource& source, Output& before_wait) : source_(&source), before_wait_(&before_wait) {}
     // Reads the given text and then ends; for tests.
     explicit Input(std::string_view text);
-    // From now on, reads the lines the user finishes in the session's line
-    // editor instead of reading fd.
-    void read_through(EditingSession& session) { session_ = &session; }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -51,9 +70,8 @@ private:
     void fill();
 
     static constexpr std::size_t capacity = 64 * 1024;
-    int fd_ = -1;
+    InputSource* source_ = nullptr;
     Output* before_wait_ = nullptr;
-    EditingSession* session_ = nullptr;
     const char* next_ = buffer_;
     const char* last_ = buffer_;
     bool ended_ = false;

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
 using Place = LineEditor::Place;
+using Layout = LineEditor::Layout;
+using Piece = Layout::Piece;
 
 constexpr int tab_width = 8;
 
@@ -32,76 +35,96 @@ std::size_t previous_character(std::string_view text, std::size_t at)
 
 int columns_taken(std::string_view character) { return character_width(utf8::code_point(character)); }
 
-// Where the terminal's cursor goes when `text` is written at `at`: a
+// Where the terminal's cursor goes when `character` is written at `at`: a
 // character that doesn't fit in the row goes to the start of the next.
-// Appends what to write for it to `shown`, when given: tabs become blanks
-// to the next tab stop, so that the line's look doesn't depend on how the
-// terminal treats a tab near its margin. Appends the width of each thing
-// drawn to `cells`, when given: a blank is one.
-Place draw(std::string_view text, Place at, int columns, std::string* shown, std::vector<int>* cells = nullptr)
+// Sets what to write for it, its width and its place after: a tab becomes
+// blanks to the next tab stop, so that the line's look doesn't depend on
+// how the terminal treats a tab near its margin.
+void place_character(std::string_view character, Place at, int columns, Piece& piece)
 {
-    for (std::size_t k = 0; k < text.size();) {
-        std::size_t length = character_length(text, k);
-        std::string_view character = text.substr(k, length);
-        k += length;
-        if (character == "\t") {
-            if (at.col >= columns)
-                at = {at.row + 1, 0};
-            int blanks = tab_width - at.col % tab_width;
-            blanks = std::min(blanks, columns - at.col);
-            at.col += blanks;
-            if (shown)
-                shown->append(static_cast<std::size_t>(blanks), ' ');
-            if (cells)
-                cells->insert(cells->end(), static_cast<std::size_t>(blanks), 1);
-            continue;
-        }
-        int width = columns_taken(character);
-        if (at.col + width > columns)
+    if (character == "\t") {
+        if (at.col >= columns)
             at = {at.row + 1, 0};
-        at.col += width;
-        if (shown)
-            shown->append(character);
-        if (cells && width > 0)
-            cells->push_back(width);
+        int blanks = std::min(tab_width - at.col % tab_width, columns - at.col);
+        piece.text.assign(static_cast<std::size_t>(blanks), ' ');
+        piece.width = blanks;
+        piece.blanks = true;
+        piece.after = {at.row, at.col + blanks};
+        return;
     }
-    return at;
+    int width = columns_taken(character);
+    if (at.col + width > columns)
+        at = {at.row + 1, 0};
+    piece.text = character;
+    piece.width = std::max(width, 0);
+    piece.after = {at.row, at.col + width};
 }
 
-// Where the program's prompt leaves the cursor: its tabs are the
-// terminal's own, which stop at the last column.
-Place prompt_end(std::string_view prompt, int columns, std::vector<int>* cells = nullptr)
+// A byte of the program's prompt: its tabs are the terminal's own, which
+// stop at the last column; other control bytes take no room.
+void place_prompt_byte(char c, Place at, int columns, Piece& piece)
 {
-    Place at;
-    for (char c : prompt) {
-        if (c == '\t') {
-            if (at.col < columns) {
-                int stop = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
-                if (cells)
-                    cells->insert(cells->end(), static_cast<std::size_t>(std::max(stop - at.col, 0)), 1);
-                at.col = stop;
-            }
-        } else if (static_cast<unsigned char>(c) >= 0x20) {
-            at = draw(std::string_view{&c, 1}, at, columns, nullptr, cells);
+    piece.after = at;
+    if (c == '\t') {
+        if (at.col < columns) {
+            int stop = std::min((at.col / tab_width + 1) * tab_width, columns - 1);
+            piece.width = std::max(stop - at.col, 0);
+            piece.blanks = true;
+            piece.after.col = stop;
         }
+    } else if (static_cast<unsigned char>(c) >= 0x20) {
+        place_character(std::string_view{&c, 1}, at, columns, piece);
     }
-    return at;
+    piece.text.assign(1, c);
+}
+
+// The move from the margin, where the terminal waits to wrap, to the next
+// row: made where the prompt or the line fills its last row, so that every
+// later move is exact.
+Piece wrap_from(Place at)
+{
+    Piece piece;
+    piece.text = esc::wrap_at_margin;
+    piece.after = {at.row + 1, 0};
+    piece.wrap = true;
+    return piece;
 }
 
 // Where a terminal that rewraps puts cells drawn one after the other, in
 // rows `columns` wide: the row of the cell after them, `next` columns wide,
 // which starts a row of its own where it doesn't fit.
-int rewrapped_row(const std::vector<int>& cells, int next, int columns)
+int rewrapped_row(const std::vector<Piece>& pieces, std::size_t count, int next, int columns)
 {
     int row = 0, col = 0;
-    for (int width : cells) {
+    auto cell = [&](int width) {
         if (col + width > columns) {
             ++row;
             col = 0;
         }
         col += width;
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        if (pieces[k].blanks)
+            for (int n = 0; n < pieces[k].width; ++n)
+                cell(1);
+        else if (pieces[k].width > 0)
+            cell(pieces[k].width);
     }
     return col + next > columns ? row + 1 : row;
+}
+
+// The row the cursor is on, counted from the prompt's first row, once a
+// terminal has rewrapped what was drawn as `shown`, cell by cell, to
+// `columns`. What the cursor is on, a character or a blank, keeps a cell of
+// its own.
+int rewrapped_cursor_row(const Layout& shown, int columns)
+{
+    int next = 1;
+    if (shown.cursor_piece < shown.line_end) {
+        const Piece& under = shown.pieces[shown.cursor_piece];
+        next = under.blanks ? 1 : under.width;
+    }
+    return rewrapped_row(shown.pieces, shown.cursor_piece, next, columns);
 }
 
 void move_up(std::string& echo, int rows)
@@ -150,36 +173,17 @@ constexpr char backspace = 0x7F;  // what the Backspace key sends
 void LineEditor::begin(std::string_view prompt, int columns, int rows)
 {
     prompt_ = prompt;
-    columns_ = columns > 0 ? columns : 80;
-    rows_ = std::max(rows, 0);
-    view_top_ = -1;
     line_.clear();
     cursor_ = 0;
     browsing_ = history_.size();
     draft_.clear();
-    place_after_prompt();
-}
-
-// A prompt that fills its last row leaves the terminal waiting at the
-// margin: moving to the next row makes every later move exact.
-void LineEditor::place_after_prompt()
-{
-    end_wrapped_ = measure_prompt();
-    if (end_wrapped_)
-        echo_ += esc::wrap_at_margin;
-    end_ = start_;
-    cursor_row_ = 0;
-}
-
-// Where the line starts at this width; true where the prompt fills its
-// last row.
-bool LineEditor::measure_prompt()
-{
-    Place end = prompt_end(prompt_, columns_);
-    bool wrapped = end.col >= columns_;
-    prompt_rows_ = end.row + (wrapped ? 1 : 0);
-    start_ = {0, wrapped ? 0 : end.col};
-    return wrapped;
+    // The prompt is on the screen: only the move from its margin, where it
+    // fills its last row, is missing.
+    shown_.top.reset();
+    Layout now = lay_out(columns > 0 ? columns : 80, std::max(rows, 0));
+    std::size_t first = now.prompt_end;
+    Place here = first > 0 ? now.pieces[first - 1].after : Place{};
+    paint_after(std::move(now), first, here);
 }
 
 LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
@@ -195,7 +199,8 @@ LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
         return Outcome::editing;
     }
     if (key.size() > 1) {
-        insert(key);  // a character of several bytes
+        if (!utf8::is_control(key))
+            insert(key);  // a character of several bytes; a C1 control does nothing
         return Outcome::editing;
     }
     switch (key[0]) {
@@ -219,7 +224,7 @@ LineEditor::Outcome LineEditor::press(const Keystroke& keystroke)
     case ctrl::p: recall(browsing_ - 1); break;
     case ctrl::n: recall(browsing_ + 1); break;
     default:
-        if (key[0] == '\t' || static_cast<unsigned char>(key[0]) >= 0x20)
+        if (key[0] == '\t' || !utf8::is_control(key))
             insert(key);
         break;  // any other control key does nothing
     }
@@ -302,11 +307,13 @@ void LineEditor::insert(std::string_view text)
     }
     // At the end of the line, the usual case while typing or pasting: only
     // the new text is written.
+    std::size_t characters_before = shown_.line_end - shown_.line_first;
     line_ += text;
     cursor_ = line_.size();
-    end_row(draw(text, end_, columns_, &echo_));
-    cursor_row_ = end_.row;
-    note_scrolled();
+    Layout now = lay_out(shown_.columns, shown_.rows);
+    std::size_t first = now.line_first + characters_before;
+    Place here = shown_.end;
+    paint_after(std::move(now), first, here);
 }
 
 void LineEditor::erase(std::size_t from, std::size_t to)
@@ -341,7 +348,7 @@ void LineEditor::recall(std::size_t entry)
 LineEditor::Outcome LineEditor::finish()
 {
     move_to(line_.size());
-    if (!end_wrapped_)
+    if (!shown_.end_wrapped)
         echo_ += esc::new_row;
     finished_ = std::move(line_);
     line_.clear();
@@ -361,88 +368,42 @@ void LineEditor::resize(int columns, bool rewraps, int rows)
     // the terminal kept the rows as they were; where a terminal that
     // rewraps has moved the cursor with its character, as drawn at the new
     // width.
-    int rows_above = rewraps ? rewrapped_cursor_row(columns) : prompt_rows_ + cursor_row_;
-    bool whole = rows <= 0 || (content_rows(columns) <= rows && rows_above < rows);
-    if (view_top_ < 0 && whole) {
-        rows_ = rows;
-        if (columns == columns_)
-            return;
-        columns_ = columns;
-        move_up(echo_, rows_above);
-        draw_prompt_and_line();
+    int rows_above = rewraps ? rewrapped_cursor_row(shown_, columns) : shown_.cursor.row;
+    Layout now = lay_out(columns, rows);
+    bool was_whole = !shown_.top;
+    if (was_whole && (rows == 0 || (now.total <= rows && rows_above < rows))) {
+        if (columns == shown_.columns)
+            shown_ = std::move(now);  // the rows as they were
+        else
+            paint(std::move(now), Paint::from_prompt_start, rows_above);
         return;
     }
-    bool was_whole = view_top_ < 0;
     if (was_whole && rows_above < rows) {
         // The prompt's first row is still in the window.
-        columns_ = columns;
-        rows_ = rows;
-        measure_prompt();
-        draw_tall_from_prompt(rows_above);
+        now.top = choose_view(now, std::nullopt);
+        paint(std::move(now), Paint::from_prompt_start, rows_above);
         return;
     }
     // The prompt's first row is above the window, where no move reaches:
     // the window's top row is the one place known. A window that grew has
     // brought rows back from the scrollback, the program's among them:
     // they go back there before the window is drawn over.
-    if (!was_whole && (columns > columns_ || rows > rows_)) {
+    if (!was_whole && (columns > shown_.columns || rows > shown_.rows)) {
         echo_ += esc::control_sequence;
         echo_ += std::to_string(std::max(rows, 1));
         echo_ += esc::row_down_final;
         for (int k = 0; k < rows; ++k)
             echo_ += esc::new_row;
     }
-    columns_ = columns;
-    rows_ = rows;
-    measure_prompt();
-    draw_view(view_top());
+    now.top = choose_view(now, shown_.top);
+    paint(std::move(now), Paint::from_window_top);
 }
 
 void LineEditor::redraw(int columns, int rows)
 {
-    if (columns > 0)
-        columns_ = columns;
-    rows_ = std::max(rows, 0);
-    view_top_ = -1;
-    if (fits()) {
-        draw_prompt_and_line();
-        return;
-    }
-    echo_ += '\r';
-    echo_ += esc::erase_below;
-    measure_prompt();
-    int top = view_top();
-    draw_rows(0, top + rows_);
-    view_top_ = top;
-}
-
-// The row the cursor is on, counted from the prompt's first row, once a
-// terminal has rewrapped what the editor drew, cell by cell, to `columns`.
-int LineEditor::rewrapped_cursor_row(int columns) const
-{
-    std::vector<int> cells;
-    prompt_end(prompt_, columns_, &cells);
-    std::string_view line = line_;
-    draw(line.substr(0, cursor_), start_, columns_, nullptr, &cells);
-    // What the cursor is on: a character, or a blank; a terminal that
-    // rewraps keeps the cursor on a cell of its own.
-    int next = 1;
-    if (cursor_ < line.size()) {
-        std::string_view character = line.substr(cursor_, character_length(line, cursor_));
-        next = character == "\t" ? 1 : columns_taken(character);
-    }
-    return rewrapped_row(cells, next, columns);
-}
-
-// From the start of the row the prompt starts on: all of it is drawn anew,
-// whatever the terminal made of what was there.
-void LineEditor::draw_prompt_and_line()
-{
-    echo_ += '\r';
-    echo_ += esc::erase_below;
-    echo_ += prompt_;
-    place_after_prompt();
-    draw_from_start();
+    Layout now = lay_out(columns > 0 ? columns : shown_.columns, std::max(rows, 0));
+    now.top = choose_view(now, std::nullopt);
+    paint(std::move(now), Paint::from_prompt_start);
 }
 
 std::string LineEditor::take_echo()
@@ -452,184 +413,156 @@ std::string LineEditor::take_echo()
     return echo;
 }
 
-// Draws the whole line again from its start and puts the cursor back.
+// Where each byte of the prompt and each character of the line falls, at
+// this width and height, and the window's top as shown until now.
+LineEditor::Layout LineEditor::lay_out(int columns, int rows) const
+{
+    Layout now;
+    now.columns = columns;
+    now.rows = rows;
+    now.top = shown_.top;
+    Place at;
+    for (char c : prompt_) {
+        Piece piece;
+        place_prompt_byte(c, at, columns, piece);
+        at = piece.after;
+        now.pieces.push_back(std::move(piece));
+    }
+    now.prompt_end = now.pieces.size();
+    bool prompt_wrapped = at.col >= columns;
+    if (prompt_wrapped) {
+        now.pieces.push_back(wrap_from(at));
+        at = now.pieces.back().after;
+    }
+    now.start = at;
+    now.line_first = now.pieces.size();
+    now.cursor_piece = now.line_first;
+    std::string_view line = line_;
+    for (std::size_t k = 0; k < line.size();) {
+        if (k < cursor_)
+            now.cursor_piece = now.pieces.size() + 1;
+        std::size_t length = character_length(line, k);
+        Piece piece;
+        place_character(line.substr(k, length), at, columns, piece);
+        k += length;
+        at = piece.after;
+        now.pieces.push_back(std::move(piece));
+    }
+    now.line_end = now.pieces.size();
+    // An empty line ends where the prompt does, moved from its margin too.
+    now.end_wrapped = line.empty() ? prompt_wrapped : at.col >= columns;
+    if (!line.empty() && now.end_wrapped) {
+        now.pieces.push_back(wrap_from(at));
+        at = now.pieces.back().after;
+    }
+    now.end = at;
+    now.total = at.row + 1;
+    // The cursor: on the character under it, which starts the next row
+    // where it doesn't fit in this one; after the line, where it ends.
+    Place before = now.cursor_piece > now.line_first ? now.pieces[now.cursor_piece - 1].after : now.start;
+    if (now.cursor_piece == now.line_end)
+        now.cursor = now.end;
+    else if (now.pieces[now.cursor_piece].after.row > before.row && before.col > 0)
+        now.cursor = {before.row + 1, 0};
+    else
+        now.cursor = before.col >= columns ? Place{before.row + 1, 0} : before;
+    // The empty row after a line that fills its last is shown only with the cursor on it.
+    now.last = now.total - 1 - (now.end_wrapped && !line.empty() && now.cursor_piece < now.line_end ? 1 : 0);
+    return now;
+}
+
+// The row to show at the window's top, where the window can't show them
+// all: the one shown now where the cursor's row stays in the window, the
+// least move that keeps it there otherwise; never beyond the last row.
+std::optional<int> LineEditor::choose_view(const Layout& now, std::optional<int> shown_top) const
+{
+    if (now.fits())
+        return std::nullopt;
+    int top = shown_top ? *shown_top : now.last + 1 - now.rows;
+    top = std::clamp(top, now.cursor.row - now.rows + 1, now.cursor.row);
+    return std::clamp(top, 0, std::max(now.last + 1 - now.rows, 0));
+}
+
+// Lays the line out again after a change and shows it.
 void LineEditor::refresh()
 {
-    if (view_top_ >= 0) {
-        draw_view(view_top());
-        return;
-    }
-    if (!fits()) {
-        draw_tall_from_prompt(prompt_rows_ + cursor_row_);
-        return;
-    }
-    move_up(echo_, cursor_row_);
-    move_to_column(echo_, start_.col);
-    echo_ += esc::erase_below;
-    draw_from_start();
+    Layout now = lay_out(shown_.columns, shown_.rows);
+    now.top = choose_view(now, shown_.top);
+    if (shown_.top)
+        paint(std::move(now), Paint::from_window_top);
+    else if (now.top)
+        paint(std::move(now), Paint::from_prompt_start, shown_.cursor.row);
+    else
+        paint(std::move(now), Paint::from_line_start);
 }
 
-// Draws the line where the terminal's cursor is, at the line's start, and
-// puts the cursor in its place.
-void LineEditor::draw_from_start()
+// From the screen as `shown_` to the screen as `now`. From the prompt's
+// first row, `rows_above` the cursor's, the rows that go up into the
+// scrollback as the terminal scrolls do so as they would while typing,
+// until the window shows the rows around the cursor.
+void LineEditor::paint(Layout now, Paint how, int rows_above)
 {
-    end_row(draw(line_, start_, columns_, &echo_));
-    Place cursor = cursor_place();
-    if (cursor.row != end_.row || cursor.col != end_.col) {
-        move_up(echo_, end_.row - cursor.row);
-        move_to_column(echo_, cursor.col);
-    }
-    cursor_row_ = cursor.row;
-}
-
-// The terminal's cursor is at `end`, after the line. At the margin it waits
-// there to wrap; the editor moves it to the next row so that it is where
-// the next character goes.
-void LineEditor::end_row(Place end)
-{
-    end_wrapped_ = end.col >= columns_;
-    if (end_wrapped_) {
-        echo_ += esc::wrap_at_margin;
-        end = {end.row + 1, 0};
-    }
-    end_ = end;
-}
-
-LineEditor::Place LineEditor::cursor_place() const
-{
-    std::string_view line = line_;
-    Place at = draw(line.substr(0, cursor_), start_, columns_, nullptr);
-    if (cursor_ < line.size()) {
-        // The character under the cursor may not fit in the row: it starts the next.
-        Place next = draw(line.substr(cursor_, character_length(line, cursor_)), at, columns_, nullptr);
-        if (next.row > at.row && at.col > 0)
-            return {at.row + 1, 0};
-    }
-    return at.col >= columns_ ? Place{at.row + 1, 0} : at;
-}
-
-// The rows the prompt and the line take at `columns`, the row the cursor
-// goes to after a line that fills its last row included.
-int LineEditor::content_rows(int columns) const
-{
-    Place prompt = prompt_end(prompt_, columns);
-    bool wrapped = prompt.col >= columns;
-    Place start{0, wrapped ? 0 : prompt.col};
-    Place end = draw(line_, start, columns, nullptr);
-    int prompt_rows = prompt.row + (wrapped ? 1 : 0);
-    return prompt_rows + end.row + (end.col >= columns ? 1 : 0) + 1;
-}
-
-bool LineEditor::fits() const { return rows_ <= 0 || content_rows(columns_) <= rows_; }
-
-// Typing at the end of a line too tall for the window scrolls it: the
-// window then ends with the line's last row.
-void LineEditor::note_scrolled()
-{
-    if (fits())
-        return;
-    int bottom = content_rows(columns_) - rows_;
-    view_top_ = view_top_ < 0 ? bottom : std::max(view_top_, bottom);
-}
-
-// The row to show at the window's top, counted from the prompt's first:
-// the one shown now where the cursor's row stays in the window, the least
-// move that keeps it there otherwise; never beyond the last row, nor the
-// empty one after a line that fills its last row but where the cursor is.
-int LineEditor::view_top() const
-{
-    int total = content_rows(columns_);
-    if (rows_ <= 0 || total <= rows_)
-        return 0;
-    int cursor = prompt_rows_ + cursor_place().row;
-    if (cursor_ < line_.size() && draw(line_, start_, columns_, nullptr).col >= columns_)
-        --total;
-    int top = view_top_ >= 0 ? view_top_ : total - rows_;
-    top = std::clamp(top, cursor - rows_ + 1, cursor);
-    return std::clamp(top, 0, total - rows_);
-}
-
-// From the window's top row, which no scrolling moves: the rows from `top`
-// that fill the window, or all of them where they fit now.
-void LineEditor::draw_view(int top)
-{
-    // Erasing the whole window from its top row is taken by tmux for a
-    // clear, which keeps a copy of the window in the scrollback each time:
-    // the rows below the top one first, then that one.
-    if (rows_ != 1) {
-        echo_ += esc::window_top;
-        echo_ += esc::row_down;
+    switch (how) {
+    case Paint::from_line_start:
+        move_up(echo_, shown_.cursor.row - shown_.start.row);
+        move_to_column(echo_, now.start.col);
         echo_ += esc::erase_below;
+        paint_rows(now, now.line_first, now.start, 0, std::numeric_limits<int>::max());
+        break;
+    case Paint::from_prompt_start:
+        move_up(echo_, rows_above);
+        echo_ += '\r';
+        echo_ += esc::erase_below;
+        paint_rows(now, 0, {}, 0, now.top ? *now.top + now.rows : now.total);
+        break;
+    case Paint::from_window_top: {
+        // Erasing the whole window from its top row is taken by tmux for a
+        // clear, which keeps a copy of the window in the scrollback each
+        // time: the rows below the top one first, then that one.
+        if (now.rows != 1) {
+            echo_ += esc::window_top;
+            echo_ += esc::row_down;
+            echo_ += esc::erase_below;
+        }
+        echo_ += esc::window_top;
+        echo_ += esc::erase_right;
+        int top = now.top.value_or(0);
+        paint_rows(now, 0, {top, 0}, top, now.top ? top + now.rows : now.total);
+        break;
     }
-    echo_ += esc::window_top;
-    echo_ += esc::erase_right;
-    if (fits()) {
-        draw_rows(0, content_rows(columns_));
-        view_top_ = -1;
-        return;
     }
-    draw_rows(top, top + rows_);
-    view_top_ = top;
+    shown_ = std::move(now);
 }
 
-// Writes what the prompt and the line show on rows `from` to `to` (not
-// included), counted from the prompt's first row, starting at the first
-// column of the row where `from` goes; then puts the cursor in its place.
-// Nothing is written past the last of them, so that the terminal doesn't
-// scroll.
-void LineEditor::draw_rows(int from, int to)
+// Writes what follows piece `first`, the terminal's cursor `here`, after
+// it: typing at the end of the line. A line too tall for the window
+// scrolls it as it grows: the window then ends with the line's last row.
+void LineEditor::paint_after(Layout now, std::size_t first, Place here)
+{
+    paint_rows(now, first, here, 0, std::numeric_limits<int>::max());
+    if (!now.fits()) {
+        int bottom = now.total - now.rows;
+        now.top = now.top ? std::max(*now.top, bottom) : bottom;
+    }
+    shown_ = std::move(now);
+}
+
+// Writes the pieces from `first` on that fall on rows `from` to `to` (not
+// included), the terminal's cursor `here`; then puts the cursor in its
+// place. Nothing is written past the last of them, so that the terminal
+// doesn't scroll.
+void LineEditor::paint_rows(const Layout& now, std::size_t first, Place here, int from, int to)
 {
     auto shown = [&](int row) { return row >= from && row < to; };
-    Place here{from, 0};
-    for (std::size_t k = 0; k < prompt_.size(); ++k) {
-        Place after = prompt_end(std::string_view{prompt_}.substr(0, k + 1), columns_);
-        if (shown(after.row)) {
-            echo_ += prompt_[k];
-            here = after;
+    for (std::size_t k = first; k < now.pieces.size(); ++k) {
+        const Piece& piece = now.pieces[k];
+        if (shown(piece.after.row) && (!piece.wrap || shown(piece.after.row - 1))) {
+            echo_ += piece.text;
+            here = piece.after;
         }
     }
-    if (start_.col == 0 && prompt_rows_ > 0 && shown(prompt_rows_ - 1) && shown(prompt_rows_)) {
-        echo_ += esc::wrap_at_margin;  // the prompt fills its last row
-        here = {prompt_rows_, 0};
+    if (here.row != now.cursor.row || here.col != now.cursor.col) {
+        move_up(echo_, here.row - now.cursor.row);
+        move_to_column(echo_, now.cursor.col);
     }
-    std::string_view line = line_;
-    Place at = start_;
-    for (std::size_t k = 0; k < line.size();) {
-        std::size_t length = character_length(line, k);
-        std::string text;
-        Place next = draw(line.substr(k, length), at, columns_, &text);
-        k += length;
-        if (shown(prompt_rows_ + next.row)) {
-            echo_ += text;
-            here = {prompt_rows_ + next.row, next.col};
-        }
-        at = next;
-    }
-    end_wrapped_ = at.col >= columns_;
-    end_ = end_wrapped_ ? Place{at.row + 1, 0} : at;
-    if (end_wrapped_ && shown(prompt_rows_ + at.row) && shown(prompt_rows_ + end_.row)) {
-        echo_ += esc::wrap_at_margin;
-        here = {prompt_rows_ + end_.row, 0};
-    }
-    Place cursor = cursor_place();
-    int cursor_row = prompt_rows_ + cursor.row;
-    if (here.row != cursor_row || here.col != cursor.col) {
-        move_up(echo_, here.row - cursor_row);
-        move_to_column(echo_, cursor.col);
-    }
-    cursor_row_ = cursor.row;
-}
-
-// Shown whole on the screen, but too tall once drawn: from the prompt's
-// first row, `rows_above` the cursor's, its rows go up into the scrollback
-// as the terminal scrolls, as they would while typing, until the window
-// shows the rows around the cursor.
-void LineEditor::draw_tall_from_prompt(int rows_above)
-{
-    move_up(echo_, rows_above);
-    echo_ += '\r';
-    echo_ += esc::erase_below;
-    int top = view_top();
-    draw_rows(0, top + rows_);
-    view_top_ = top;
 }

@@ -15,6 +15,7 @@
 #include "typed_input.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,7 +53,7 @@ public:
     // The last line finished, without its line break.
     const std::string& finished_line() const { return finished_; }
 
-    // A place on the screen, rows counted from the row the line starts on.
+    // A place on the screen, rows counted from the row the prompt starts on.
     // A column equal to the width is the place after the last column, where
     // a terminal waits to wrap until the next character comes.
     struct Place {
@@ -60,7 +61,46 @@ public:
         int col = 0;
     };
 
+    // Where the prompt and the line fall in the window, rows counted from
+    // the prompt's first: computed once for each change, from scratch.
+    struct Layout {
+        // One thing written: a byte of the prompt, a character of the line
+        // (a tab as the blanks to its stop), or the move from the margin to
+        // the next row where the prompt or the line fills its last row.
+        struct Piece {
+            std::string text;
+            Place after;         // where the terminal's cursor is after it
+            int width = 0;       // the columns it takes
+            bool blanks = false;  // a tab's blanks: one cell each
+            bool wrap = false;    // the move from the margin
+        };
+        std::vector<Piece> pieces;
+        std::size_t prompt_end = 0;    // after the prompt's last byte
+        std::size_t line_first = 0;    // the line's first character
+        std::size_t line_end = 0;      // after the line's last character
+        std::size_t cursor_piece = 0;  // the character under the cursor
+        int columns = 80;
+        int rows = 0;   // the window's height; 0 where it doesn't matter
+        Place start;    // where the line's first character goes
+        Place end;      // where the terminal's cursor is after the line
+        bool end_wrapped = false;  // ... moved there from the margin
+        Place cursor;   // where the cursor goes
+        int total = 1;  // the rows taken, the cursor's row after the line included
+        int last = 0;   // the last row a window need show
+        // The row at the window's top where the window can't show them all.
+        std::optional<int> top;
+
+        bool fits() const { return rows <= 0 || total <= rows; }
+    };
+
 private:
+    // How the screen goes from the layout shown to the next.
+    enum class Paint {
+        from_line_start,    // the line drawn again where it starts
+        from_prompt_start,  // the prompt and the line, from the prompt's first row
+        from_window_top,    // the rows the window shows, from its top row
+    };
+
     void press_sequence(std::string_view key);
     void insert(std::string_view text);
     void backward();
@@ -70,35 +110,17 @@ private:
     std::size_t alphanumeric_word_start() const;
     void erase(std::size_t from, std::size_t to);
     void move_to(std::size_t cursor);
-    void show(std::string text);
     Outcome finish();
     void recall(std::size_t entry);
-    void place_after_prompt();
-    void draw_prompt_and_line();
-    int rewrapped_cursor_row(int columns) const;
+    Layout lay_out(int columns, int rows) const;
+    std::optional<int> choose_view(const Layout& now, std::optional<int> shown_top) const;
     void refresh();
-    void draw_from_start();
-    void end_row(Place end);
-    Place cursor_place() const;
-    int content_rows(int columns) const;
-    bool measure_prompt();
-    bool fits() const;
-    void note_scrolled();
-    void draw_view(int top);
-    int view_top() const;
-    void draw_rows(int from, int to);
-    void draw_tall_from_prompt(int rows_above);
-
+    void paint(Layout now, Paint how, int rows_above = 0);
+    void paint_after(Layout now, std::size_t first, Place here);
+    void paint_rows(const Layout& now, std::size_t first, Place here, int from, int to);
 
     std::string prompt_;
-    int columns_ = 80;
-    int rows_ = 0;        // the window's height; 0 where it doesn't matter
-    int view_top_ = -1;   // the row, from the prompt's first, at the window's top; -1: all shown
-    int prompt_rows_ = 0;  // rows from the prompt's first to the line's first
-    Place start_;         // where the line's first character goes
-    int cursor_row_ = 0;  // the row the terminal's cursor is on now
-    Place end_;           // where the terminal's cursor is after the line
-    bool end_wrapped_ = false;  // ... moved there from the margin by the editor
+    Layout shown_;  // what the screen shows; the terminal's cursor is at its cursor
 
     std::string line_;
     std::size_t cursor_ = 0;  // a byte offset, always between characters

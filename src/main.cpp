@@ -17,6 +17,7 @@
 #include "terminal.h"
 
 #include <cctype>
+#include <optional>
 #include <cstdlib>
 #include <string_view>
 #include <unistd.h>
@@ -24,12 +25,15 @@
 namespace {
 
 Output out{STDOUT_FILENO};
-Input in{STDIN_FILENO, out};
 bool screens_erased = false;
 bool input_is_terminal = false;
-// At a terminal the program edits the lines it reads itself.
+// At a terminal the program edits the lines it reads itself; otherwise it
+// reads standard input as it comes.
 EditingSession editing{STDIN_FILENO, out};
+DescriptorSource standard_input{STDIN_FILENO};
 bool line_editing = false;
+// Made once the program knows which of the two it reads.
+std::optional<Input> in;
 // How many digits exponents get. Only the process itself could change its
 // environment, and it never does: looking the setting up once at start
 // writes every number exactly as looking it up for each one would.
@@ -84,12 +88,12 @@ void leggi(float& valore, std::string_view domanda)
 {
     for (;;) {
         out.write(domanda);
-        if (read_number(in, valore))
+        if (read_number(*in, valore))
             return;
-        if (in.ended())
+        if (in->ended())
             fine_input();
         out.write("\n   Valore non valido: scrivi un numero, con il punto per i decimali (es. -2.5).\n");
-        discard_line(in);
+        discard_line(*in);
     }
 }
 
@@ -118,7 +122,7 @@ void menu()
               "\t - Q - Quoziente\n\n"
               "\t - E - Esci\n\n\n\n"
               "\t Digita la lettera corrispondente alla scelta e premi invio...");
-    int letto = read_choice(in);
+    int letto = read_choice(*in);
     if (letto == Input::end)
         fine_input();
     scelta = static_cast<unsigned char>(letto);
@@ -194,10 +198,8 @@ int main()
     exponent_width = exponent_digits(std::getenv("PRINTF_EXPONENT_DIGITS"));
     // Where screens are erased a user sits at the terminal: lines are read
     // through the line editor.
-    if (screens_erased && editing.start()) {
-        in.read_through(editing);
-        line_editing = true;
-    }
+    line_editing = screens_erased && editing.start();
+    in.emplace(line_editing ? static_cast<InputSource&>(editing) : standard_input, out);
     for (;;) {
         menu();
         switch (scelta) {

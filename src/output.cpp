@@ -21,10 +21,13 @@ void Output::send(const char* data, std::size_t size)
         open_line_.append(sent.substr(0, open_line_kept - std::min(open_line_kept, open_line_.size())));
         return;
     }
-    // Nobody is left at a terminal that hung up: the session ends, as it
-    // does when the input ends.
-    if (has_hung_up(fd_, error))
+    // Nobody is left at a terminal that hung up: the session ends, by the
+    // hang-up's SIGHUP, or as it does when the input ends where that is
+    // ignored.
+    if (has_hung_up(fd_, error)) {
+        act_on_hang_up();
         end_quietly(0);
+    }
     if (error == EPIPE)
         end_quietly(1);
     fail("impossibile scrivere sull'output standard", error, fd_, open_line_);

@@ -24,6 +24,14 @@ bool screens_are_erased(int input_fd, int output_fd);
 // error.
 bool has_hung_up(int fd, int error);
 
+// The terminal hung up. SIGHUP comes with that: the kernel sends it to the
+// terminal's session leader, and a shell passes it on to its jobs, a moment
+// after the terminal is gone. Where SIGHUP is not ignored the program ends
+// by it now, the terminal given back first, as it would when it came (a
+// SIGHUP already pending is that one). Returns where SIGHUP is ignored: the
+// session is over then as at the end of the input, with status 0.
+void act_on_hang_up();
+
 // Whether fd_a and fd_b are the same terminal (standard error writing
 // where standard output does).
 bool same_terminal(int fd_a, int fd_b);

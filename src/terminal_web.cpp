@@ -78,6 +78,7 @@ bool screens_are_erased(int input_fd, int output_fd)
 // The page's terminal never goes away while the program runs; closing the
 // page ends everything at once.
 bool has_hung_up(int, int) { return false; }
+void act_on_hang_up() {}
 
 void erase_screen(Output& out) { out.write(esc::clear_screen); }
 

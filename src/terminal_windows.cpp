@@ -156,6 +156,8 @@ bool screens_are_erased(int input_fd, int output_fd)
 // whose far end closed is the end of the input or a reader gone, as on Linux.
 bool has_hung_up(int /*fd*/, int /*error*/) { return false; }
 
+void act_on_hang_up() {}
+
 // What the command interpreter's own clear command does: blanks over the
 // whole screen buffer in the current colours, cursor home. It needs no
 // virtual-terminal processing, so it works on every Windows console.

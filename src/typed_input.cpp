@@ -13,7 +13,23 @@ const unsigned char* bytes_of(const std::string& s)
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7F; }
+// The text without its control characters, C0, DEL and C1 alike, but for
+// tabs and line breaks: pasted text copied from anywhere must not move the
+// cursor, erase the screen or colour what follows.
+std::string without_controls(const std::string& text)
+{
+    std::string kept;
+    const unsigned char* bytes = bytes_of(text);
+    for (std::size_t at = 0, length; at < text.size(); at += length) {
+        length = utf8::bytes_present(bytes + at, text.size() - at);
+        if (length != utf8::length(bytes[at]))
+            length = 1;  // not a whole character: a byte on its own
+        std::string_view character{text.data() + at, length};
+        if (character == "\t" || character == "\n" || !utf8::is_control(character))
+            kept.append(character);
+    }
+    return kept;
+}
 
 // How much of `text` is whole characters: all of it but a UTF-8 character
 // whose last bytes have not arrived.
@@ -115,7 +131,7 @@ void TypedInput::take_pasted()
         if (c == '\r' || c == '\n') {
             pasted_ += '\n';
             push_pasted();
-        } else if (!is_control(c) || c == '\t') {
+        } else {
             pasted_ += static_cast<char>(c);
         }
     }
@@ -133,12 +149,14 @@ void TypedInput::take_pasted()
     raw_at_ += at;
 }
 
+// Only whole characters come here, but for one cut short where the line or
+// the paste ends: the controls among them are told apart.
 void TypedInput::push_pasted()
 {
-    if (pasted_.empty())
-        return;
-    ready_.push_back({Keystroke::Kind::pasted, std::move(pasted_), pasted_at_});
+    std::string text = without_controls(pasted_);
     pasted_.clear();
+    if (!text.empty())
+        ready_.push_back({Keystroke::Kind::pasted, std::move(text), pasted_at_});
 }
 
 bool TypedInput::key_pending() const

@@ -18,7 +18,7 @@ struct Keystroke {
     Kind kind;
     // A key's bytes; or pasted text, ending in "\n" where a pasted line
     // ends (a paste's line breaks, CR, LF or CR LF, all become "\n"), with
-    // the control bytes other than tabs left out.
+    // the control characters other than tabs (C0, DEL and C1) left out.
     std::string bytes;
     // How many bytes had arrived before this keystroke's first one: tells
     // what was typed before a moment from what came after it.

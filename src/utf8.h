@@ -46,4 +46,15 @@ inline char32_t code_point(std::string_view character)
     }
 }
 
+// Whether `character`, one character as length() counts it, is a control
+// character: C0 (U+0000 to U+001F), DEL, or C1 (U+0080 to U+009F). A
+// terminal obeys these instead of showing them: U+009B starts a control
+// sequence as ESC [ does. A lone byte 0x80 to 0x9F counts too, as a
+// terminal that reads bytes of eight bits takes it for the same.
+inline bool is_control(std::string_view character)
+{
+    char32_t c = code_point(character);
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 } // namespace utf8

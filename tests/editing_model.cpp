@@ -72,7 +72,8 @@ std::string key_bytes(const EditAction& action)
                 c = '\r';
         return "\x1b[200~" + text + "\x1b[201~";
     }
-    case EditKey::ignored: return pick({"\x1bOP", "\x1b[15~", "\x1b[2~", "\x1b[5~", "\x1bx", "\x1b[1;5C", "\x0c"});
+    // The last: a C1 control character, U+009B (CSI), as UTF-8.
+    case EditKey::ignored: return pick({"\x1bOP", "\x1b[15~", "\x1b[2~", "\x1b[5~", "\x1bx", "\x1b[1;5C", "\x0c", "\xc2\x9b"});
     case EditKey::lone_escape: return "\x1b";
     }
     return "";

@@ -20,7 +20,7 @@ enum class EditKey {
     backspace, del, ctrl_d, ctrl_u, ctrl_k, ctrl_w, alt_backspace,
     up, down, enter,
     paste,       // pastes `text`, which may hold line breaks
-    ignored,     // a function key, Alt with a key
+    ignored,     // a function key, Alt with a key, a control character
     lone_escape, // Escape, then silence
 };
 

@@ -78,6 +78,7 @@ TEST(LineEditor, EditsTheLineWhereTheCursorIs)
         {"Alt+Backspace over an e grave", typing("1 ") + std::vector{type("\xc3\xa8"), type("x")} + std::vector{press(EditKey::alt_backspace)}, "1 "},
         {"a tab is text", typing("1\t2"), "1\t2"},
         {"keys that edit nothing", typing("1") + std::vector{press(EditKey::ignored, 0), press(EditKey::ignored, 1), press(EditKey::ignored, 4), press(EditKey::lone_escape), press(EditKey::ignored, 6)} + typing("2"), "12"},
+        {"a C1 control character typed", typing("1") + std::vector{press(EditKey::ignored, 7)} + typing("2J"), "12J"},
         {"Left and Right stop at the ends", std::vector{press(EditKey::left), type("2"), press(EditKey::right), press(EditKey::right), type("3"), press(EditKey::home), press(EditKey::left), type("1")}, "123"},
     };
     for (const Case& c : cases)
@@ -160,6 +161,19 @@ TEST(LineEditor, WideCharactersThatDontFitGoToTheNextRow)
                              columns, "pp"),
                   Lines{"1" + wide + wide + wide + wide});
     }
+}
+
+// A prompt that fills its last row leaves the line on the next: an empty
+// line entered there ends on that row, however it came to be empty.
+TEST(LineEditor, AnEmptyLineAfterAPromptThatFillsItsRowEndsOnTheRowAfterIt)
+{
+    const int columns = 70;  // the menu's prompt fills the row
+    EditorOnScreen untouched{menu_prompt, columns}, emptied{menu_prompt, columns};
+    untouched.act(press(EditKey::enter));
+    for (const EditAction& action : typing("1") + std::vector{press(EditKey::backspace), press(EditKey::enter)})
+        emptied.act(action);
+    EXPECT_EQ(emptied.screen().cursor_row(), untouched.screen().cursor_row());
+    EXPECT_EQ(emptied.check(), "");
 }
 
 // A terminal that rewraps its lines when the window changes: the line is

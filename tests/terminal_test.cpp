@@ -736,6 +736,68 @@ TEST(Messages, AReadErrorStartsOnALineOfItsOwnInTheUsersLanguage)
 
 namespace {
 
+// A terminal that hangs up where SIGHUP is not ignored ends the program by
+// SIGHUP, as the shell's SIGHUP would a moment later, at the menu, a
+// prompt, a pause or mid-line alike. (The kernel hangs up every descriptor
+// of the terminal, the test's own too: its settings can't be read after.)
+TEST(HangUp, WhereSighupIsNotIgnoredItEndsTheProgramBySighup)
+{
+    const std::pair<const char*, std::string> places[] = {
+        {"", menu_prompt}, {"s\r", "valore di a1 = "}, {"x\r", pause_prompt}, {"s 1 2", "s 1 2"}};
+    const std::string killed_by_sighup = "signaled " + std::to_string(SIGHUP);
+    for (const auto& [typed, shown] : places) {
+        SCOPED_TRACE(shown);
+        PtyOptions options;
+        options.capture_errors = true;
+        PtySession session{COMPLESSI_BINARY, options};
+        ASSERT_TRUE(session.read_until(menu_prompt));
+        if (*typed) {
+            session.type(typed);
+            ASSERT_TRUE(session.read_until(shown));
+        }
+        settings_while_waiting(session);
+        wait_until_asleep(session.pid());
+        session.hang_up();
+        EXPECT_EQ(session.next_event(), killed_by_sighup);
+        EXPECT_EQ(session.errors(), "");
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool holds_c1(const std::string& text)
+{
+    for (std::size_t at = 0; at + 1 < text.size(); ++at)
+        if (text[at] == '\xc2' && static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+            static_cast<unsigned char>(text[at + 1]) <= 0x9f)
+            return true;
+    return false;
+}
+
+// C1 control characters, pasted (U+009B is a control sequence's start, as
+// ESC [ is) or typed, are never echoed: the screen stays as it was.
+TEST(ControlCharacters, C1PastedOrTypedIsNeverEchoed)
+{
+    PtySession session{COMPLESSI_BINARY};
+    ASSERT_TRUE(session.read_until(menu_prompt));
+    session.type("s\r");
+    ASSERT_TRUE(session.read_until("valore di a1 = "));
+    session.type("\x1b[200~1\u009b2J\u009b3J\u009bH\u009b31;1mROSSO 2 3 4\x1b[201~");
+    ASSERT_TRUE(session.read_until("ROSSO 2 3 4")) << session.screen();
+    std::string echoed = session.screen();
+    session.type("\u009b\u0085\u00805");
+    ASSERT_TRUE(session.read_until("5")) << session.screen();
+    echoed += session.screen();
+    EXPECT_FALSE(holds_c1(echoed)) << echoed;
+    EXPECT_NE(echoed.find("12J3JH31;1mROSSO 2 3 45"), std::string::npos) << echoed;
+}
+
+} // namespace
+
+namespace {
+
 // Once the input has ended (here its terminal hangs up at a pause, while
 // the screen stays) nobody can answer a pause: the screens that follow start
 // with a form feed, and the result stays readable. While someone can answer,

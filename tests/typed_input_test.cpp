@@ -61,11 +61,22 @@ TEST(TypedInput, APastedLineWithoutItsBreakIsTextToGoOnWith)
     EXPECT_EQ(told_apart("\x1b[200~1 2\x1b[201~\r"), (Strings{"pasted:1 2", "key:\r"}));
 }
 
-// Pasted text is never a key: its control bytes and escapes are left out,
-// tabs kept.
+// Pasted text is never a key: its control characters and escapes are left
+// out, tabs kept. C1 controls are UTF-8 characters of two bytes: U+009B is
+// a control sequence's start as ESC [ is, U+0085 a line break.
 TEST(TypedInput, APasteHoldsNoKeys)
 {
-    EXPECT_EQ(told_apart("\x1b[200~a\tb\x03\x1b[A\x04" "c\x1b[201~"), (Strings{"pasted:a\tb[Ac"}));
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string pasted;
+    } cases[] = {
+        {"C0", "\x1b[200~a\tb\x03\x1b[A\x04" "c\x1b[201~", "a\tb[Ac"},
+        {"C1", "\x1b[200~a\tb\xc2\x9b" "2J\xc2\x85\xc2\x80[A\xc2\x9f" "c\x1b[201~", "a\tb2J[Ac"},
+        {"beside C1", "\x1b[200~\xc2\xa0\xc3\x80\xc2\x7f\x1b[201~", "\xc2\xa0\xc3\x80\xc2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(told_apart(c.bytes), Strings{"pasted:" + c.pasted}) << c.name;
 }
 
 // Whichever way the reads cut a paste, its characters come out whole.

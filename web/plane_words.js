@@ -27,22 +27,22 @@ const PlaneWords = (() => {
     mark.textContent = text;
     return mark;
   };
-  // A number with a decimal point, shown as written and read with a
-  // decimal comma (plane.css adds it, hidden, after the number): the
-  // caption's text stays the program's.
-  const number = (text) => {
-    const read = document.createElement("span");
-    read.className = "numero";
-    read.dataset.letto = text.replace(".", ",");
-    read.append(forTheEye(text));
-    return read;
+  // Text shown as written and read otherwise (plane.css adds what is read,
+  // hidden, after it): the caption's text stays the program's.
+  const readAs = (text, read) => {
+    const piece = document.createElement("span");
+    piece.className = "numero";
+    piece.dataset.letto = read;
+    piece.append(forTheEye(text));
+    return piece;
   };
 
-  // The marks a reader would spell out, and the numbers with a decimal
-  // point, which a screen reader's speech splits from the digits after it
-  // ("0 .44", heard as "zero quarantaquattro"): the same number with a
-  // decimal comma is heard whole.
-  const pieces = /([()]|;$|:(?= )|\d+\.\d+)/;
+  // The marks a reader would spell out; the numbers with a decimal point,
+  // which a screen reader's speech splits from the digits after it ("0
+  // .44", heard as "zero quarantaquattro"): the same number with a decimal
+  // comma is heard whole; and the true minus sign of school notation, which
+  // speech drops between blanks (1 − 2i heard as "1 2i").
+  const pieces = /([()]|;$|:(?= )|\d+\.\d+|−)/;
   const marks = ["(", ")", ";", ":"];
 
   // One sentence, its brackets and its last semicolon shown but not read.
@@ -51,7 +51,9 @@ const PlaneWords = (() => {
     line.className = "frase";
     for (const piece of text.split(pieces)) {
       if (/^\d+\.\d+$/.test(piece))
-        line.append(number(piece));
+        line.append(readAs(piece, piece.replace(".", ",")));
+      else if (piece === "−")
+        line.append(readAs(piece, "meno "));
       else if (marks.includes(piece))
         line.append(forTheEye(piece));
       else if (piece !== "")

@@ -558,16 +558,21 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       const quotient = await figure();
       assert.equal(quotient.name.value, "Il quoziente sul piano di Gauss");
       const caption = await s.page.locator("#piano figcaption").textContent();
-      assert.ok(caption.includes("risultato = 0.44 +0.08i (modulo 0.447214, argomento 10.3048°)"), caption);
+      assert.ok(caption.includes("Z1 / Z2 = 0.44 + 0.08i (modulo 0.447214, argomento 10.3048°)"), caption);
       // The caption's sentences, without the marks a screen reader would
       // spell out, the numbers with a decimal comma, which it reads whole.
       const description = quotient.description.value;
-      assert.ok(description.startsWith("Quoziente Z1 = 1 +2i modulo 2,23607, argomento 63,4349°"), description);
-      assert.ok(description.includes("risultato = 0,44 +0,08i modulo 0,447214, argomento 10,3048°."), description);
+      assert.ok(description.startsWith("Quoziente Z1 = 1 + 2i modulo 2,23607, argomento 63,4349°"), description);
+      assert.ok(description.includes("Z1 / Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
       assert.doesNotMatch(description, /[();:]|\d\.\d/);
       const lines = await s.page.locator("#piano figcaption .frase").allTextContents();
       assert.ok(lines.length >= 4, JSON.stringify(lines));
       assert.equal(lines.join(" "), caption);
+      // A true minus sign is read as the word.
+      await s.type("k");
+      await s.type("m\r1 2 3 4\r");
+      const difference = await figure();
+      assert.match(difference.description.value, /Z1 +meno +Z2 = meno +2 +meno +2i/);
     }));
 
   test("on a phone, controls are 44 pixels or more, their borders 3:1 in light and dark", async () => {
@@ -750,5 +755,23 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       });
       assert.deepEqual(widths, [2, 0, 2, 0]);  // the cursor's row: emoji only
       assert.equal(await s.page.evaluate(() => complessi.term.unicode.activeVersion), "11");
+    }));
+
+  // U+009B is a control sequence's start, as ESC [ is: echoed, it would
+  // erase the screen and the scrollback and draw what follows in red.
+  test("C1 controls pasted at a prompt are left out: the heading stays, nothing turns red", () =>
+    onDesktop(async (s) => {
+      await s.type("s\r");
+      await s.paste("1\u009b2J\u009b3J\u009bH\u009b31;1mROSSO 2 3 4");
+      const screen = await s.screen();
+      assert.equal(count(text(screen), "Somma tra numeri complessi"), 1, text(screen));
+      assert.ok(screen.join("").includes("   valore di a1 = 12J3JH31;1mROSSO 2 3 4"), text(screen));
+      const coloured = await s.page.evaluate(() => {
+        const buffer = complessi.term.buffer.active;
+        const row = buffer.getLine(buffer.cursorY + buffer.viewportY);
+        const cells = [...Array(row.length).keys()].map((column) => row.getCell(column));
+        return cells.some((cell) => !cell.isFgDefault() || cell.isBold());
+      });
+      assert.equal(coloured, false);
     }));
 });
