@@ -798,14 +798,15 @@ TEST(ControlCharacters, C1PastedOrTypedIsNeverEchoed)
 
 namespace {
 
-// Once the input has ended (here its terminal hangs up at a pause, while
-// the screen stays) nobody can answer a pause: the screens that follow start
-// with a form feed, and the result stays readable. While someone can answer,
-// the screen after a result is erased as ever.
+// Once the input has ended (here its terminal hangs up at a pause, SIGHUP
+// ignored, while the screen stays) nobody can answer a pause: the screens
+// that follow start with a form feed, and the result stays readable. While
+// someone can answer, the screen after a result is erased as ever.
 TEST(ScreenErasing, InputThatEndsAtAPauseLeavesTheResultReadable)
 {
     PtyOptions options;
     options.input_terminal_of_its_own = true;
+    options.hangup_ignored = true;
     PtySession session{COMPLESSI_BINARY, options};
     ASSERT_TRUE(session.read_until(menu_prompt));
     session.type("s\r1 2 3 4\r");
