@@ -173,8 +173,10 @@ std::string plane_caption(Operation operation, Complex z1, Complex z2, Complex r
         return caption + facts.name + ": il quoziente non esiste: non si può dividere per zero" +
                line + ".";
     caption += number(facts.name, result) + line + ".";
-    if (drawable(z1) && drawable(z2) && drawable(result))
-        caption += " " + geometry(operation, z1, z2, result);
+    if (drawable(z1) && drawable(z2) && drawable(result)) {
+        caption += ' ';
+        caption += geometry(operation, z1, z2, result);
+    }
     return caption + (range == ArgumentRange::centered ? " Argomenti tra −180° e 180°."
                                                        : " Argomenti tra 0° e 360°.");
 }
