@@ -151,7 +151,7 @@ void calcola(Operation operazione, Complex (*formula)(float, float, float, float
     Complex z = formula(a1, b1, a2, b2);
     reale = z.real;
     i = z.imag;
-    draw_on_plane(operazione, {a1, b1}, {a2, b2}, z);
+    draw_on_plane(operazione, {a1, b1}, {a2, b2}, z, intestazione);
     risultato(intestazione, reale);
 }
 

@@ -9,6 +9,10 @@
 #include "arithmetic.h"
 #include "operations.h"
 
+#include <string_view>
+
 // Called once the result of `operation` on z1 and z2 is computed: the
-// values the program read and the value it stores, as they are.
-void draw_on_plane(Operation operation, Complex z1, Complex z2, Complex result);
+// values the program read and the value it stores, as they are, and the
+// heading the result line starts with.
+void draw_on_plane(Operation operation, Complex z1, Complex z2, Complex result,
+                   std::string_view heading);

@@ -76,7 +76,8 @@ std::string json(Complex z, int digits)
 
 } // namespace
 
-void draw_on_plane(Operation operation, Complex z1, Complex z2, Complex result)
+void draw_on_plane(Operation operation, Complex z1, Complex z2, Complex result,
+                   std::string_view heading)
 {
     static const bool draws = host_draws();
     if (!draws)
@@ -87,8 +88,13 @@ void draw_on_plane(Operation operation, Complex z1, Complex z2, Complex result)
     auto caption = [&](ArgumentRange range) {
         return json(plane_caption(operation, z1, z2, result, digits, range));
     };
+    // The result line as the program writes it next: its heading without
+    // the line feeds before it, and the result's text.
+    std::string line = std::string(heading.substr(heading.find_first_not_of('\n'))) +
+                       complex_text(result, digits);
     std::string facts =
-        "{\"operation\":" + json(facts_of(operation)) + ",\"z1\":" + json(z1, digits) +
+        "{\"operation\":" + json(facts_of(operation)) + ",\"line\":" + json(line) +
+        ",\"z1\":" + json(z1, digits) +
         ",\"z2\":" + json(z2, digits) + ",\"result\":" + json(result, digits) + ",\"arcs\":" +
         (has_arcs(operation, z1, z2, result) ? "true" : "false") +
         ",\"captions\":{\"centered\":" + caption(ArgumentRange::centered) +

@@ -65,23 +65,29 @@
   const plane = new ComplexPlane(document.getElementById("piano"));
   const workingPanel = document.getElementById("passaggi-corpo");
   const workingHelp = workingPanel.innerHTML;
+  // Every result of the session goes into the notebook too (notebook.js).
+  const notebook = new Notebook(document.getElementById("quaderno"),
+                                document.getElementById("apri-quaderno"));
   const rangeKey = "complessi.intervallo";
   let lastResult = null;
   const showResult = (result) => {
     lastResult = result;
     plane.draw(result);
     Working.show(workingPanel, result, plane.range);
+    notebook.add(result);
   };
   const clearResult = () => {
     lastResult = null;
     plane.clear();
     workingPanel.innerHTML = workingHelp;
+    notebook.clear();
   };
   const rangeChoice = document.getElementById("intervallo");
   const chooseRange = (range) => {
     plane.setRange(range);
     if (lastResult)
       Working.show(workingPanel, lastResult, range);
+    notebook.setRange(range);
   };
   try {
     const saved = localStorage.getItem(rangeKey);
@@ -413,6 +419,7 @@
     term,
     plane,
     working: Working,
+    notebook,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it
     // takes, or has ended; and the terminal shows all it wrote.

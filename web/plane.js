@@ -403,8 +403,9 @@ const ComplexPlane = (() => {
   }
 
   class ComplexPlane {
-    // `figure` holds an <svg> and a <figcaption>.
-    constructor(figure) {
+    // `figure` holds an <svg> and a <figcaption>. A figure among many (the
+    // notebook's) leaves the rehearsal to the page's own.
+    constructor(figure, { rehearse = true } = {}) {
       this.svg = figure.querySelector("svg");
       this.caption = figure.querySelector("figcaption");
       this.help = this.caption.textContent;
@@ -412,7 +413,8 @@ const ComplexPlane = (() => {
       this.last = null;
       this.drawTimes = [];  // milliseconds each drawing took, for the benchmark
       this.clear();
-      (window.requestIdleCallback || setTimeout)(() => this.rehearse());
+      if (rehearse)
+        (window.requestIdleCallback || setTimeout)(() => this.rehearse());
     }
 
     // Until the first result: the axes alone, and one line of help.

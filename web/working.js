@@ -404,10 +404,10 @@ const Working = (() => {
   }
 
   // The whole panel for a result as the host hands it over (host.md), its
-  // arguments in `range`, as HTML.
-  function panel(result, range) {
+  // arguments in `range`, as HTML, its headings from level `level` down.
+  function panel(result, range, level = 3) {
     const { operation } = result;
-    const html = [`<h3>${escape(operation.title)}</h3>`, lines(operation.formula)];
+    const html = [`<h${level}>${escape(operation.title)}</h${level}>`, lines(operation.formula)];
     if (!finite(result.z1) || !finite(result.z2)) {
       html.push(paragraph("I passaggi si fermano qui: un dato supera il limite della calcolatrice " +
                           `(${largest}) o non è un numero, e non ha un valore esatto.`));
@@ -446,21 +446,21 @@ const Working = (() => {
                           "valore esatto arrotondato a sei cifre.", "nota"));
     if (finite(result.result))
       html.push(formsTable(operation, [[named("Z1"), z1, result.z1], [named("Z2"), z2, result.z2],
-                                       [mrowName(operation), exact, result.result]], range));
+                                       [mrowName(operation), exact, result.result]], range, level));
     return html.join("");
   }
   const mrowName = (operation) =>
     operation.key === "quoziente" ? mfrac(named("Z1"), named("Z2"))
                                   : named("Z1") + mo(operation.symbol) + named("Z2");
 
-  function formsTable(operation, numbers, range) {
-    const html = [`<h3>Le forme</h3>`,
+  function formsTable(operation, numbers, range, level) {
+    const html = [`<h${level}>Le forme</h${level}>`,
       paragraph(`Argomenti ${range === "positive" ? "in [0°, 360°)" : "in (−180°, 180°]"}.`)];
     for (const [name, z, given] of numbers) {
       const f = forms(z, given.argument[range], range);
       const item = (term, content) =>
         `<dt>${term}</dt><dd>${content ? lines(math(content)) : "non definito"}</dd>`;
-      html.push(`<div class="forme"><h4>${math(name + mo("=") + f.algebraic)}</h4><dl>` +
+      html.push(`<div class="forme"><h${level + 1}>${math(name + mo("=") + f.algebraic)}</h${level + 1}><dl>` +
                 item("modulo", f.modulus) + item("argomento", f.argument) +
                 (f.trigonometric ? item("forma trigonometrica", f.trigonometric) +
                                    item("forma esponenziale", f.exponential) : "") + "</dl></div>");
@@ -476,27 +476,31 @@ const Working = (() => {
     return html.join("");
   }
 
-  // Shows the panel in `container`. A formula too wide for it scrolls, and
-  // takes the focus so that a keyboard can scroll it too: found once the
-  // panel has been painted, as measuring lays out the formulae out of view
-  // too, which the page otherwise leaves for when they are scrolled to.
-  function show(container, result, range) {
-    container.innerHTML = panel(result, range);
+  // A formula too wide for its panel scrolls, and takes the focus so that a
+  // keyboard can scroll it too. All the measures first, then the changes: a
+  // change between two measures would lay the page out again.
+  function reachByKeys(container) {
+    const wide = [...container.querySelectorAll(".formula")]
+      .filter((formula) => formula.scrollWidth > formula.clientWidth);
+    for (const formula of wide)
+      formula.tabIndex = 0;
+  }
+
+  // Shows the panel in `container`, its headings from `level` down. The
+  // formulae too wide for it are found once the panel has been painted, as
+  // measuring lays out the formulae out of view too, which the page
+  // otherwise leaves for when they are scrolled to.
+  function show(container, result, range, level = 3) {
+    container.innerHTML = panel(result, range, level);
     const shown = container.firstElementChild;
     const afterPaint = () => setTimeout(() => {
-      if (container.firstElementChild !== shown)
-        return;  // another result since
-      // All the measures first, then the changes: a change between two
-      // measures would lay the page out again.
-      const wide = [...container.querySelectorAll(".formula")]
-        .filter((formula) => formula.scrollWidth > formula.clientWidth);
-      for (const formula of wide)
-        formula.tabIndex = 0;
+      if (container.firstElementChild === shown)  // else another result since
+        reachByKeys(container);
     });
     (typeof requestAnimationFrame === "function" ? requestAnimationFrame : setTimeout)(afterPaint);
   }
 
-  return { show, panel, forms, steps, shortest, rationalOf, rounded, modulus, quarterTurns, held,
+  return { show, reachByKeys, panel, forms, steps, shortest, rationalOf, rounded, modulus, quarterTurns, held,
            complex, number };
 })();
 if (typeof module === "object")

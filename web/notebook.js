@@ -1,0 +1,247 @@
+// The notebook ("Il quaderno"): every operation of the session, in order,
+// each with its operands, the result line as the program wrote it, a small
+// figure of its own and its working; headed by the student's name, class
+// and date. It opens over the page, prints on its own (notebook.css), and
+// is saved as one HTML file with no script in it, to hand in.
+//
+// Everything stays in the page: the fields are not kept anywhere, and the
+// saved file is made in the browser and downloaded from it.
+"use strict";
+const Notebook = (() => {
+  const element = (name, attributes = {}, text) => {
+    const node = document.createElement(name);
+    for (const [key, value] of Object.entries(attributes))
+      node.setAttribute(key, value);
+    if (text !== undefined)
+      node.textContent = text;
+    return node;
+  };
+  const escape = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;")
+    .replace(/"/g, "&quot;");
+
+  // A selector list split at its top-level commas.
+  function selectors(list) {
+    const parts = [];
+    let depth = 0, start = 0;
+    for (let k = 0; k < list.length; ++k) {
+      depth += "([".includes(list[k]) - ")]".includes(list[k]);
+      if (list[k] === "," && depth === 0) {
+        parts.push(list.slice(start, k).trim());
+        start = k + 1;
+      }
+    }
+    return [...parts, list.slice(start).trim()];
+  }
+
+  // The rules of `sheets` whose selectors `pick` keeps, as CSS text, with
+  // the selectors it gives (or null to leave one out); with the dark
+  // colours' rules or without.
+  function rulesOf(sheets, pick, { dark }) {
+    const text = [];
+    const walk = (rules, into) => {
+      for (const rule of rules) {
+        if (rule instanceof CSSStyleRule) {
+          const kept = selectors(rule.selectorText).map(pick).filter(Boolean);
+          if (kept.length > 0)
+            into.push(`${kept.join(", ")} { ${rule.style.cssText} }`);
+        } else if (rule instanceof CSSMediaRule) {
+          if (!dark && /prefers-color-scheme:\s*dark/.test(rule.conditionText))
+            continue;
+          const inner = [];
+          walk(rule.cssRules, inner);
+          if (inner.length > 0)
+            into.push(`@media ${rule.conditionText} {\n${inner.join("\n")}\n}`);
+        }
+      }
+    };
+    for (const sheet of sheets)
+      walk(sheet.cssRules, text);
+    return text.join("\n");
+  }
+
+  // The figure's rules (plane.css) and the working's (working.css) name the
+  // page's one figure and one panel; the notebook's figures and panels get
+  // the same rules, copied from those, so that each is written once.
+  const copies = [[/#piano(?![\w-])/g, ".quaderno-figura"],
+                  [/#passaggi(?![\w-])/g, ".quaderno-passaggi"]];
+  const copied = (selector) => {
+    const renamed = copies.reduce((text, [from, to]) => text.replace(from, to), selector);
+    return renamed === selector ? null : renamed;
+  };
+  // The saved file's: the notebook's own rules, the copies, and the page's
+  // colours, light.
+  const saved = (selector) => (/\.quaderno|^:root$/.test(selector) ? selector : null);
+
+  const today = () => {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+  };
+  // A date field's value (2026-12-16) as Italians write it (16/12/2026).
+  const italianDate = (value) => value.replace(/^(\d{4})-(\d{2})-(\d{2})$/, "$3/$2/$1");
+
+  class Entry {
+    constructor(result, number, range) {
+      this.result = result;
+      const id = `voce-${number}`;
+      this.element = element("article", { class: "voce", id, "aria-labelledby": `${id}-titolo` });
+      this.element.append(element("h3", { id: `${id}-titolo`, class: "voce-titolo" },
+                                  `${number}. ${result.operation.title}`));
+      const figure = element("figure", { class: "quaderno-figura" });
+      const svg = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+      for (const [key, value] of [["role", "img"], ["aria-describedby", `${id}-didascalia`],
+                                  ["viewBox", "0 0 400 400"]])
+        svg.setAttribute(key, value);
+      figure.append(svg, element("figcaption", { id: `${id}-didascalia` }));
+      const numbers = element("dl", { class: "voce-dati" });
+      for (const [name, text, className] of [["Z1", result.z1.text, "voce-z1"],
+                                             ["Z2", result.z2.text, "voce-z2"],
+                                             ["Il programma scrive", result.line, "voce-riga"]]) {
+        const value = element("dd", { class: className });
+        value.append(element("samp", {}, text));
+        numbers.append(element("dt", {}, name), value);
+      }
+      this.working = element("div", { class: "quaderno-passaggi" });
+      const text = element("div", { class: "voce-testo" });
+      text.append(numbers, this.working);
+      const body = element("div", { class: "voce-corpo" });
+      body.append(text, figure);
+      this.element.append(body);
+      this.plane = new ComplexPlane(figure, { rehearse: false });
+      this.show(range);
+    }
+
+    show(range) {
+      this.plane.setRange(range);
+      if (this.plane.last !== this.result)
+        this.plane.draw(this.result);
+      Working.show(this.working, this.result, range, 4);
+    }
+  }
+
+  class Notebook {
+    // `dialog` is the notebook's <dialog>; `opener` the button that opens it.
+    constructor(dialog, opener) {
+      this.dialog = dialog;
+      this.opener = opener;
+      this.content = dialog.querySelector(".quaderno");
+      this.list = dialog.querySelector(".quaderno-voci");
+      this.empty = dialog.querySelector(".quaderno-vuoto");
+      this.count = dialog.querySelector(".quaderno-conto");
+      this.status = dialog.querySelector("[role=status]");
+      this.fields = [...dialog.querySelectorAll(".quaderno-campi input")];
+      this.entries = [];
+      this.range = "centered";
+      this.addTimes = [];  // milliseconds each entry took, for the benchmark
+      const style = element("style", { id: "quaderno-regole" });
+      style.textContent = rulesOf(document.styleSheets, copied, { dark: true });
+      document.head.append(style);
+      opener.addEventListener("click", () => this.open());
+      dialog.querySelector(".quaderno-chiudi").addEventListener("click", () => dialog.close());
+      dialog.querySelector(".quaderno-stampa").addEventListener("click", () => window.print());
+      dialog.querySelector(".quaderno-salva").addEventListener("click", () => this.save());
+      // Printed open, the notebook is in the page's flow rather than over it,
+      // so that it goes on from page to page.
+      let reopen = false;
+      window.addEventListener("beforeprint", () => {
+        reopen = dialog.matches(":modal");
+        if (reopen) {
+          dialog.close();
+          dialog.show();
+        }
+      });
+      window.addEventListener("afterprint", () => {
+        if (reopen) {
+          dialog.close();
+          dialog.showModal();
+        }
+      });
+      this.showCount();
+    }
+
+    open() {
+      this.status.textContent = "";
+      this.dialog.showModal();
+      Working.reachByKeys(this.list);
+    }
+
+    // A result as the host hands it over (host.md).
+    add(result) {
+      const start = performance.now();
+      const entry = new Entry(result, this.entries.length + 1, this.range);
+      this.entries.push(entry);
+      this.list.append(entry.element);
+      this.showCount();
+      this.addTimes.push(performance.now() - start);
+    }
+
+    // A fresh program: a fresh notebook. The name, class and date stay.
+    clear() {
+      this.entries = [];
+      this.list.replaceChildren();
+      this.showCount();
+    }
+
+    // The arguments' range the student chose: every entry follows it.
+    setRange(range) {
+      this.range = range;
+      for (const entry of this.entries)
+        entry.show(range);
+    }
+
+    showCount() {
+      const n = this.entries.length;
+      this.empty.hidden = n > 0;
+      this.count.textContent = n === 1 ? "Un'operazione." : `${n} operazioni.`;
+      this.count.hidden = n === 0;
+    }
+
+    // The notebook as one HTML file: its content as it shows, the fields'
+    // values as text, headings a level up under the file's own title, the
+    // styles inlined in light colours, and nothing that runs.
+    savedDocument() {
+      const copy = this.content.cloneNode(true);
+      copy.querySelectorAll(".quaderno-campi input").forEach((input, k) => {
+        const value = this.fields[k].type === "date" ? italianDate(this.fields[k].value)
+                                                     : this.fields[k].value;
+        input.replaceWith(element("span", { class: "quaderno-valore" }, value));
+      });
+      copy.querySelectorAll(".quaderno-campi label").forEach((label) =>
+        label.replaceWith(element("span", { class: "quaderno-etichetta" }, label.textContent)));
+      copy.querySelectorAll("[hidden]").forEach((node) => node.remove());
+      for (const heading of copy.querySelectorAll("h2, h3, h4, h5, h6")) {
+        const higher = element(`h${Number(heading.tagName[1]) - 1}`);
+        for (const { name, value } of heading.attributes)
+          higher.setAttribute(name, value);
+        higher.append(...heading.childNodes);
+        heading.replaceWith(higher);
+      }
+      const title = this.dialog.querySelector("h2").textContent;
+      const name = this.fields[0].value.trim();
+      const css = rulesOf(document.styleSheets, saved, { dark: false });
+      return "<!DOCTYPE html>\n<html lang=\"it\" class=\"quaderno-documento\">\n<head>\n" +
+        "<meta charset=\"utf-8\">\n" +
+        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; " +
+        "style-src 'unsafe-inline'; img-src data:\">\n" +
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+        `<title>${escape(title)} dei numeri complessi${name ? ` di ${escape(name)}` : ""}</title>\n` +
+        `<style>\n${css}\n</style>\n</head>\n<body>\n<main class="quaderno">\n` +
+        `<h1>${escape(title)}</h1>\n${copy.innerHTML}\n</main>\n</body>\n</html>\n`;
+    }
+
+    fileName() { return `quaderno-complessi-${today()}.html`; }
+
+    // Downloads the saved file: made here, it goes nowhere but the device.
+    save() {
+      const url = URL.createObjectURL(new Blob([this.savedDocument()],
+                                               { type: "text/html;charset=utf-8" }));
+      const link = element("a", { href: url, download: this.fileName() });
+      this.dialog.append(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      this.status.textContent = `Quaderno salvato nei download: ${this.fileName()}.`;
+    }
+  }
+  return Notebook;
+})();
