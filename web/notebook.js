@@ -102,11 +102,7 @@ const Notebook = (() => {
         numbers.append(element("dt", {}, name), value);
       }
       this.working = element("div", { class: "quaderno-passaggi" });
-      const text = element("div", { class: "voce-testo" });
-      text.append(numbers, this.working);
-      const body = element("div", { class: "voce-corpo" });
-      body.append(text, figure);
-      this.element.append(body);
+      this.element.append(numbers, figure, this.working);
       this.plane = new ComplexPlane(figure, { rehearse: false });
       this.show(range);
     }

@@ -1,0 +1,235 @@
+// The notebook ("Il quaderno") in headless Chromium, in one session of three
+// operations, in dark colours: what it holds, opened by keyboard; what
+// printing it gives (the PDF's text, read with pdftotext); the file it
+// saves, opened alone; axe-core on it; and Ricomincia.
+//
+//     COMPLESSI_PAGE=build-web/complessi.html node --test tests/web/notebook.test.mjs
+//
+// Screenshots of the notebook and the printed PDF go to
+// COMPLESSI_SCREENSHOTS, when set.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { PageSession, haveChromium, launch } from "./browser.mjs";
+
+const pagePath = process.env.COMPLESSI_PAGE;
+const screenshots = process.env.COMPLESSI_SCREENSHOTS;
+const axePath = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
+const havePdftotext = spawnSync("pdftotext", ["-v"]).status === 0;
+const lines = ["La somma tra Z1 e Z2 e' = 4 +6i", "Il prodotto tra Z1 e Z2 e' = -5 +10i",
+               "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i"];
+const fields = { "#quaderno-nome": "Maria Rossi", "#quaderno-classe": "3ª B",
+                 "#quaderno-data": "2026-12-16" };
+const buttons = ["Apri il quaderno", "Salva il quaderno", "Stampa", "Chiudi", "Termina",
+                 "Ricomincia", "Invia", "Continua"];
+const wcag = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"];
+// Text as one line, its blanks and line breaks one blank each.
+const flat = (text) => text.replace(/\s+/g, " ");
+
+// In the page: the boxes of everything the notebook shows (text, figures,
+// formulae, fields) that lie over one another, neither inside the other.
+function overlaps() {
+  const root = document.getElementById("quaderno");
+  const shown = (node) => node.getClientRects().length > 0 &&
+                          getComputedStyle(node).visibility !== "hidden";
+  const parts = [...root.querySelectorAll("svg, math, input, *")].filter((node) =>
+    shown(node) && !node.parentElement.closest("svg, math") &&
+    (["svg", "math", "INPUT"].includes(node.tagName) ||
+     [...node.childNodes].some((child) => child.nodeType === 3 && child.textContent.trim())));
+  const boxes = parts.map((node) => {
+    // A text's own lines, rather than its element's box.
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    const rects = ["svg", "math", "INPUT"].includes(node.tagName) ? [node.getBoundingClientRect()]
+      : [...range.getClientRects()].filter((r) => r.width > 0 && r.height > 0);
+    return { node, rects };
+  });
+  const found = [];
+  for (let a = 0; a < boxes.length; ++a) {
+    for (let b = a + 1; b < boxes.length; ++b) {
+      const [x, y] = [boxes[a], boxes[b]];
+      if (x.node.contains(y.node) || y.node.contains(x.node))
+        continue;
+      const over = x.rects.some((r) => y.rects.some((q) =>
+        Math.min(r.right, q.right) - Math.max(r.left, q.left) > 1 &&
+        Math.min(r.bottom, q.bottom) - Math.max(r.top, q.top) > 1));
+      if (over)
+        found.push(`${x.node.textContent.slice(0, 30)} / ${y.node.textContent.slice(0, 30)}`);
+    }
+  }
+  return found;
+}
+
+describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, () => {
+  let browser;
+  let s;
+  let folder;
+  before(async () => {
+    browser = await launch();
+    folder = mkdtempSync(join(tmpdir(), "complessi-quaderno-"));
+    s = await PageSession.open(browser, pagePath,
+                               { viewport: { width: 1280, height: 800 }, colorScheme: "dark" });
+    await s.type("s\r1 2 3 4\r\r");
+    await s.type("p\r1 2 3 4\r\r");
+    await s.type("q\r1 2 3 4\r");
+  });
+  after(async () => {
+    await browser?.close();
+    if (folder)
+      rmSync(folder, { recursive: true });
+  });
+
+  const axeViolations = async () => {
+    await s.page.addScriptTag({ path: axePath });
+    return s.page.evaluate(async (tags) => (await axe.run(document, {
+      runOnly: { type: "tag", values: tags },
+    })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`), wcag);
+  };
+
+  test("each operation in order: its numbers, the result line the terminal shows, a figure and the working", async () => {
+    const shown = (await s.shown()).toString();
+    await s.page.locator("#apri-quaderno").focus();
+    await s.page.keyboard.press("Enter");
+    assert.equal(await s.page.locator("#quaderno").evaluate((d) => d.matches(":modal")), true);
+    assert.equal(await s.page.evaluate(() => document.activeElement.closest("#quaderno") !== null), true);
+    const entries = await s.page.locator(".voce").evaluateAll((all) => all.map((entry) => ({
+      title: entry.querySelector("h3").textContent,
+      label: document.getElementById(entry.getAttribute("aria-labelledby")).textContent,
+      numbers: [...entry.querySelectorAll(".voce-dati dd")].map((dd) => dd.textContent),
+      arrows: [...entry.querySelectorAll("svg .freccia[data-nome]")].map((g) => g.dataset.nome)
+        .filter(Boolean),
+      figure: entry.querySelector("svg").getAttribute("aria-label"),
+      caption: entry.querySelector("figcaption").textContent,
+      working: entry.querySelectorAll(".quaderno-passaggi math").length,
+      headings: [...entry.querySelectorAll(".quaderno-passaggi h4")].map((h) => h.textContent),
+    })));
+    assert.deepEqual(entries.map((e) => e.title), ["1. Somma", "2. Prodotto", "3. Quoziente"]);
+    entries.forEach((entry, k) => {
+      assert.equal(entry.label, entry.title);
+      assert.deepEqual(entry.numbers, ["1 +2i", "3 +4i", lines[k]]);
+      assert.ok(shown.includes(`${lines[k]}\r\n`), lines[k]);
+      assert.deepEqual(entry.arrows.sort(), ["Z1", `Z1 ${"+·/"[k]} Z2`, "Z2"].sort());
+      assert.match(entry.figure, /sul piano di Gauss/);
+      assert.ok(entry.caption.includes(`il programma scrive «${lines[k].split("= ")[1]}»`));
+      assert.ok(entry.working > 5);
+      assert.deepEqual(entry.headings.slice(1), ["Le forme"]);
+    });
+    // The fields, typed; Escape closes the notebook, and the focus goes back.
+    for (const [field, value] of Object.entries(fields))
+      await s.page.locator(field).fill(value);
+    if (screenshots)
+      await s.page.screenshot({ path: join(screenshots, "complessi-quaderno.png") });
+    await s.page.keyboard.press("Escape");
+    assert.equal(await s.page.locator("#quaderno").evaluate((d) => d.open), false);
+    assert.equal(await s.page.evaluate(() => document.activeElement.id), "apri-quaderno");
+  });
+
+  test("axe-core finds no WCAG A or AA fault with the notebook open, nor in print", async () => {
+    await s.page.locator("#apri-quaderno").click();
+    await s.page.locator(".voce").last().scrollIntoViewIfNeeded();
+    assert.deepEqual(await axeViolations(), []);
+    await s.page.keyboard.press("Escape");
+    await s.page.emulateMedia({ media: "print" });
+    try {
+      assert.deepEqual(await axeViolations(), []);
+    } finally {
+      await s.page.emulateMedia({ media: "screen" });
+    }
+  });
+
+  test("printed: the notebook alone, black on white, each result line, no button, nothing over another",
+       { skip: !havePdftotext && "no pdftotext (poppler-utils)" }, async () => {
+    await s.page.emulateMedia({ media: "print" });
+    try {
+      for (const [format, width] of [["A4", 688], ["Letter", 710]]) {
+        // Laid out as wide as the paper's text, for the boxes.
+        await s.page.setViewportSize({ width, height: 900 });
+        assert.deepEqual(await s.page.evaluate(overlaps), [], format);
+        const colours = await s.page.evaluate(() => ({
+          page: getComputedStyle(document.body).backgroundColor,
+          text: getComputedStyle(document.querySelector(".quaderno")).color,
+          figure: getComputedStyle(document.querySelector(".quaderno-figura svg")).backgroundColor,
+          hidden: ["header", "main", "footer"].map((name) =>
+            getComputedStyle(document.querySelector(name)).display),
+        }));
+        assert.deepEqual(colours, { page: "rgb(255, 255, 255)", text: "rgb(0, 0, 0)",
+                                    figure: "rgb(255, 255, 255)", hidden: ["none", "none", "none"] });
+        const pdf = join(folder, `quaderno-${format}.pdf`);
+        await s.page.pdf({ path: pdf, format });
+        const text = flat(execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"]).toString());
+        for (const line of [...lines, "Maria Rossi", "3ª B", "1. Somma", "2. Prodotto", "3. Quoziente"])
+          assert.ok(text.includes(line), `${format}: ${line} in ${text}`);
+        for (const name of [...buttons, "Premi un tasto", "porta ai pulsanti", "Menu' principale"])
+          assert.ok(!text.includes(name), `${format}: ${name} printed`);
+        if (screenshots && format === "A4")
+          execFileSync("pdftoppm", ["-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                    join(screenshots, "complessi-quaderno-stampato")]);
+      }
+    } finally {
+      await s.page.emulateMedia({ media: "screen" });
+      await s.page.setViewportSize({ width: 1280, height: 800 });
+    }
+  });
+
+  test("Salva il quaderno: one HTML file that opens alone, offline, with no script, holding the same", async () => {
+    await s.page.locator("#apri-quaderno").click();
+    const saved = s.page.waitForEvent("download");
+    await s.page.locator(".quaderno-salva").focus();
+    await s.page.keyboard.press("Enter");
+    const download = await saved;
+    assert.match(download.suggestedFilename(), /^quaderno-complessi-\d{4}-\d{2}-\d{2}\.html$/);
+    const path = join(folder, download.suggestedFilename());
+    await download.saveAs(path);
+    const html = readFileSync(path, "utf8");
+    assert.doesNotMatch(html, /<script|\son\w+\s*=|javascript:/i);
+    assert.match(html, /^<!DOCTYPE html>\n<html lang="it"/);
+    assert.ok(html.includes(`<meta http-equiv="Content-Security-Policy" content="default-src 'none'; ` +
+                           `style-src 'unsafe-inline'; img-src data:">`));
+    assert.match(await s.page.locator("#quaderno [role=status]").textContent(), /Quaderno salvato/);
+    await s.page.keyboard.press("Escape");
+
+    // Opened alone, as a teacher opens it from the school's platform: what
+    // it asks for beyond itself, and what it shows.
+    const context = await browser.newContext({ javaScriptEnabled: false });
+    try {
+      const page = await context.newPage();
+      const asked = [];
+      page.on("request", (request) => asked.push(request.url()));
+      await page.goto(pathToFileURL(path).href);
+      assert.deepEqual(asked, [pathToFileURL(path).href]);
+      assert.match(await page.title(), /^Il quaderno dei numeri complessi di Maria Rossi$/);
+      const text = flat(await page.locator("body").textContent());
+      for (const line of [...lines, "Nome Maria Rossi", "Classe 3ª B", "Data 16/12/2026"])
+        assert.ok(text.includes(line), `${line} in ${text}`);
+      for (const name of buttons)
+        assert.ok(!text.includes(name), `${name} saved`);
+      assert.equal(await page.locator("svg[role=img] .freccia").count() >= 9, true);
+      assert.equal(await page.locator("math").count() > 20, true);
+      assert.deepEqual(await page.locator("h1, h2").allTextContents(),
+                       ["Il quaderno", "1. Somma", "2. Prodotto", "3. Quoziente"]);
+      // Light, whatever the colours of the system that opens it.
+      assert.equal(await page.locator("body").evaluate((b) => getComputedStyle(b).color),
+                   "rgb(30, 30, 30)");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("Ricomincia empties the notebook, and keeps the name, class and date", async () => {
+    await s.page.locator(".xterm-helper-textarea").focus();
+    await s.type("\re\r\r");
+    await s.page.locator("#ricomincia").click();
+    await s.idle();
+    assert.equal(await s.page.locator(".voce").count(), 0);
+    assert.equal(await s.page.locator(".quaderno-vuoto").evaluate((p) => p.hidden), false);
+    assert.equal(await s.page.locator("#quaderno-nome").inputValue(), "Maria Rossi");
+    await s.type("m\r1 2 3 4\r");
+    assert.deepEqual(await s.page.locator(".voce h3").allTextContents(), ["1. Sottrazione"]);
+    assert.deepEqual(s.errors, []);
+  });
+});
