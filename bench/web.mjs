@@ -7,7 +7,8 @@
 //
 // Targets: the page at most 1 MB, the menu within one second of opening it,
 // a result drawn on the complex plane, with its working, in under 16 ms (a
-// frame).
+// frame), and added so with 100 operations in the notebook; the notebook of
+// 100 operations printed.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -97,6 +98,86 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
               `in a session (sum, difference, product, quotient, 1e-30 beside 1e30, nan); ` +
               `again with the working panel, style and layout, median ${median(drawn.again).toFixed(2)} ms, ` +
               `at most ${Math.max(...drawn.again).toFixed(1)} ms of ${drawn.again.length}; target under 16 ms`);
+}
+// The notebook: 100 operations in it, then each new result added (drawn on
+// the plane, its working, its entry in the notebook) with the page's style
+// and layout, the notebook closed and open; and the 100 operations printed.
+{
+  const tab = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  await tab.goto(pathToFileURL(page).href);
+  await tab.waitForFunction(() => window.complessi && complessi.idle());
+  // 100 operations typed, each once the program waits for it (the pause
+  // drops keys typed ahead of it).
+  await tab.evaluate(async () => {
+    const idle = () => new Promise((resolve) => {
+      const poll = () => (complessi.idle() ? resolve() : setTimeout(poll, 5));
+      poll();
+    });
+    const type = (text) => complessi.run.type(new TextEncoder().encode(text));
+    for (let k = 0; k < 100; ++k) {
+      type(`${"smpq"[k % 4]} ${k + 1} ${(k % 7) - 3} ${(k % 5) + 1} ${k % 3}\r`);
+      await idle();
+      type("\r");
+      await idle();
+    }
+  });
+  const added = await tab.evaluate(async (rounds) => {
+    const { notebook } = complessi;
+    const results = notebook.entries.slice(0, 4).map((entry) => entry.result);
+    const draw = complessi.run.host().draw;  // as the program hands a result over
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    const times = { closed: [], open: [] };
+    for (const state of ["closed", "open"]) {
+      if (state === "open")
+        notebook.open();
+      for (let round = 0; round < rounds; ++round) {
+        const start = performance.now();
+        draw(results[round % results.length]);
+        document.body.getBoundingClientRect();  // style and layout
+        times[state].push(performance.now() - start);
+        await frame();
+      }
+    }
+    notebook.dialog.close();
+    return { ...times, entries: notebook.entries.length };
+  }, 40);
+  const stats = (values) => `median ${median(values).toFixed(2)} ms, at most ` +
+                            `${Math.max(...values).toFixed(1)} ms of ${values.length}`;
+  console.log(`a result added with 100 or more in the notebook (${added.entries} at the end): ` +
+              `notebook closed ${stats(added.closed)}; open ${stats(added.open)}; target under 16 ms`);
+  const lines = await tab.evaluate(() =>
+    complessi.notebook.entries.slice(0, 100).map((entry) => entry.result.line));
+  // As many entries as the session had: the first 100, printed.
+  await tab.evaluate(() => {
+    const { notebook } = complessi;
+    for (const entry of notebook.entries.splice(100))
+      entry.element.remove();
+  });
+  const saved = await tab.evaluate(() => {
+    const start = performance.now();
+    const html = complessi.notebook.savedDocument();
+    return { took: performance.now() - start, bytes: new Blob([html]).size };
+  });
+  console.log(`the notebook of 100 operations saved: ${(saved.bytes / 1024).toFixed(0)} KiB, ` +
+              `made in ${saved.took.toFixed(0)} ms`);
+  await tab.emulateMedia({ media: "print" });
+  const folder = mkdtempSync(join(tmpdir(), "complessi-quaderno-bench-"));
+  try {
+    const pdf = join(folder, "quaderno.pdf");
+    const start = performance.now();
+    await tab.pdf({ path: pdf, format: "A4" });
+    const took = performance.now() - start;
+    const printed = spawnSync("pdftotext", ["-enc", "UTF-8", pdf, "-"]);
+    const text = printed.status === 0 ? printed.stdout.toString().replace(/\s+/g, " ") : null;
+    const pages = spawnSync("pdfinfo", [pdf]).stdout?.toString().match(/Pages:\s+(\d+)/)?.[1];
+    console.log(`the notebook of 100 operations printed (A4): ${took.toFixed(0)} ms, ` +
+                `${(statSync(pdf).size / 1024).toFixed(0)} KiB, ${pages ?? "?"} pages; ` +
+                (text === null ? "no pdftotext to read it"
+                               : `${lines.filter((line) => text.includes(line)).length} of 100 result lines in its text`));
+  } finally {
+    rmSync(folder, { recursive: true });
+  }
+  await tab.close();
 }
 await browser.close();
 

@@ -463,7 +463,10 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await s.press("Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.name), "intervallo");
       await s.press("Tab");
+      assert.equal(await s.page.evaluate(() => document.activeElement.id), "apri-quaderno");
+      await s.press("Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.id), "fine");
+      await s.press("Shift+Tab");
       await s.press("Shift+Tab");
       await s.press("Shift+Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.className),
@@ -621,7 +624,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await withPage(options, async (s) => {
         const size = `${options.viewport.width}x${options.viewport.height}`;
         const boxes = await controls(s, true);
-        assert.equal(boxes.length, 4, size);
+        assert.equal(boxes.length, 5, size);
         for (const [k, a] of boxes.entries()) {
           for (const b of boxes.slice(k + 1)) {
             const apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;

@@ -429,16 +429,17 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       assert.deepEqual(violations, []);
     }));
 
-  test("printed, the figure is in the flow with light colours", () =>
+  test("printed, the figure is the notebook's, in the flow with light colours", () =>
     withPage({ ...wide, colorScheme: "dark" }, async (s) => {
       await s.type("s\r1 2 3 4\r");
       await s.page.emulateMedia({ media: "print" });
       const printed = await s.page.evaluate(() => ({
-        position: getComputedStyle(document.getElementById("piano")).position,
-        background: getComputedStyle(document.querySelector("#piano svg")).backgroundColor,
+        position: getComputedStyle(document.querySelector(".quaderno-figura")).position,
+        background: getComputedStyle(document.querySelector(".quaderno-figura svg")).backgroundColor,
       }));
       assert.equal(printed.position, "static");
       assert.equal(printed.background, "rgb(255, 255, 255)");
-      assert.equal(await s.page.locator("#piano svg .freccia").first().isVisible(), true);
+      assert.equal(await s.page.locator(".quaderno-figura svg .freccia").first().isVisible(), true);
+      assert.equal(await s.page.locator("#piano").isVisible(), false);
     }));
 });
