@@ -128,8 +128,10 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
     const times = { closed: [], open: [] };
     for (const state of ["closed", "open"]) {
-      if (state === "open")
+      if (state === "open") {
         notebook.open();
+        await frame();  // the notebook laid out once open
+      }
       for (let round = 0; round < rounds; ++round) {
         const start = performance.now();
         draw(results[round % results.length]);

@@ -138,19 +138,21 @@ const Notebook = (() => {
       dialog.querySelector(".quaderno-salva").addEventListener("click", () => this.save());
       // Printed open, the notebook is in the page's flow rather than over it,
       // so that it goes on from page to page.
-      let reopen = false;
+      let focused = null;  // while printed open
       window.addEventListener("beforeprint", () => {
-        reopen = dialog.matches(":modal");
-        if (reopen) {
-          dialog.close();
-          dialog.show();
-        }
+        if (!dialog.matches(":modal"))
+          return;
+        focused = document.activeElement;
+        dialog.close();
+        dialog.show();
       });
       window.addEventListener("afterprint", () => {
-        if (reopen) {
-          dialog.close();
-          dialog.showModal();
-        }
+        if (!focused)
+          return;
+        dialog.close();
+        dialog.showModal();
+        focused.focus();
+        focused = null;
       });
       this.showCount();
     }

@@ -21,8 +21,10 @@ const pagePath = process.env.COMPLESSI_PAGE;
 const screenshots = process.env.COMPLESSI_SCREENSHOTS;
 const axePath = createRequire(import.meta.url).resolve("axe-core/axe.min.js");
 const havePdftotext = spawnSync("pdftotext", ["-v"]).status === 0;
+// Three operations; the last one's long numbers make its formulae wide.
+const operands = [["1 +2i", "3 +4i"], ["1 +2i", "3 +4i"], ["1.67772e+007 +3i", "0.1 +7i"]];
 const lines = ["La somma tra Z1 e Z2 e' = 4 +6i", "Il prodotto tra Z1 e Z2 e' = -5 +10i",
-               "Il quoziente tra Z1 e Z2 e' = 0.44 +0.08i"];
+               "Il quoziente tra Z1 e Z2 e' = 34232.7 -2.39626e+006i"];
 const fields = { "#quaderno-nome": "Maria Rossi", "#quaderno-classe": "3ª B",
                  "#quaderno-data": "2026-12-16" };
 const buttons = ["Apri il quaderno", "Salva il quaderno", "Stampa", "Chiudi", "Termina",
@@ -76,7 +78,7 @@ describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, (
                                { viewport: { width: 1280, height: 800 }, colorScheme: "dark" });
     await s.type("s\r1 2 3 4\r\r");
     await s.type("p\r1 2 3 4\r\r");
-    await s.type("q\r1 2 3 4\r");
+    await s.type("q\r16777217 3 0.1 7\r");
   });
   after(async () => {
     await browser?.close();
@@ -111,7 +113,7 @@ describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, (
     assert.deepEqual(entries.map((e) => e.title), ["1. Somma", "2. Prodotto", "3. Quoziente"]);
     entries.forEach((entry, k) => {
       assert.equal(entry.label, entry.title);
-      assert.deepEqual(entry.numbers, ["1 +2i", "3 +4i", lines[k]]);
+      assert.deepEqual(entry.numbers, [...operands[k], lines[k]]);
       assert.ok(shown.includes(`${lines[k]}\r\n`), lines[k]);
       assert.deepEqual(entry.arrows.sort(), ["Z1", `Z1 ${"+·/"[k]} Z2`, "Z2"].sort());
       assert.match(entry.figure, /sul piano di Gauss/);
@@ -138,17 +140,17 @@ describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, (
     try {
       assert.deepEqual(await axeViolations(), []);
     } finally {
-      await s.page.emulateMedia({ media: "screen" });
+      await s.page.emulateMedia({ media: null });
     }
   });
 
   test("printed: the notebook alone, black on white, each result line, no button, nothing over another",
        { skip: !havePdftotext && "no pdftotext (poppler-utils)" }, async () => {
-    await s.page.emulateMedia({ media: "print" });
     try {
-      for (const [format, width] of [["A4", 688], ["Letter", 710]]) {
-        // Laid out as wide as the paper's text, for the boxes.
+      // The paper's width less its margins, in CSS pixels.
+      for (const [format, width] of [["A4", 703], ["Letter", 725]]) {
         await s.page.setViewportSize({ width, height: 900 });
+        await s.page.emulateMedia({ media: "print" });
         assert.deepEqual(await s.page.evaluate(overlaps), [], format);
         const colours = await s.page.evaluate(() => ({
           page: getComputedStyle(document.body).backgroundColor,
@@ -159,9 +161,19 @@ describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, (
         }));
         assert.deepEqual(colours, { page: "rgb(255, 255, 255)", text: "rgb(0, 0, 0)",
                                     figure: "rgb(255, 255, 255)", hidden: ["none", "none", "none"] });
+        // Printed as the browser prints: laid out on the paper.
+        await s.page.emulateMedia({ media: null });
         const pdf = join(folder, `quaderno-${format}.pdf`);
         await s.page.pdf({ path: pdf, format });
-        const text = flat(execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"]).toString());
+        const pages = execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"]).toString().split("\f")
+          .filter((page) => page.trim());
+        // The first page starts with the notebook's title and each other
+        // with an entry's: none is cut across two.
+        const starts = pages.map((page) => page.trim().split("\n")[0]);
+        assert.equal(starts[0], "Il quaderno", format);
+        for (const start of starts.slice(1))
+          assert.match(start, /^[1-3]\. (Somma|Prodotto|Quoziente)$/, `${format}: ${starts}`);
+        const text = flat(pages.join(" "));
         for (const line of [...lines, "Maria Rossi", "3ª B", "1. Somma", "2. Prodotto", "3. Quoziente"])
           assert.ok(text.includes(line), `${format}: ${line} in ${text}`);
         for (const name of [...buttons, "Premi un tasto", "porta ai pulsanti", "Menu' principale"])
@@ -171,7 +183,7 @@ describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, (
                                     join(screenshots, "complessi-quaderno-stampato")]);
       }
     } finally {
-      await s.page.emulateMedia({ media: "screen" });
+      await s.page.emulateMedia({ media: null });
       await s.page.setViewportSize({ width: 1280, height: 800 });
     }
   });
