@@ -63,18 +63,21 @@
   // beside it (working.js), with the arguments in the range the student
   // chose on this device.
   const plane = new ComplexPlane(document.getElementById("piano"));
+  const history = new PlaneHistory(plane, document.getElementById("precedenti"),
+                                   document.getElementById("precedenti-elenco"));
+  PageViews.start();
   const workingPanel = document.getElementById("passaggi-corpo");
   const workingHelp = workingPanel.innerHTML;
   const rangeKey = "complessi.intervallo";
   let lastResult = null;
   const showResult = (result) => {
     lastResult = result;
-    plane.draw(result);
+    history.draw(result);
     Working.show(workingPanel, result, plane.range);
   };
   const clearResult = () => {
     lastResult = null;
-    plane.clear();
+    history.clear();
     workingPanel.innerHTML = workingHelp;
   };
   const rangeChoice = document.getElementById("intervallo");
@@ -178,6 +181,7 @@
 
     show(bytes) {
       announcer.written(bytes);
+      history.written(bytes);
       const shown = newLines(bytes);
       this.shown.push(shown);
       ++this.unshown;
@@ -285,6 +289,7 @@
         ? "Programma interrotto con Ctrl-C."
         : "Il programma è terminato.";
       endButton.hidden = true;
+      lineForm.hidden = true;  // nothing more to send
       restartButton.hidden = false;
       restartButton.focus();
     }
@@ -298,6 +303,7 @@
     status.textContent = "";
     endButton.hidden = false;
     restartButton.hidden = true;
+    showLineForm();
     term.reset();
     clearResult();
     createComplessi({
@@ -378,11 +384,11 @@
 
   // On phones and tablets a terminal's keyboard handling is unreliable: a
   // plain text field types a line, and a button answers the pause.
-  const showLineForm = () => {
-    lineForm.hidden = !touch.matches;
+  function showLineForm() {
+    lineForm.hidden = !touch.matches || (run !== null && run.exitStatus !== null);
     document.getElementById("aiuto-tastiera").hidden = touch.matches;
     document.getElementById("aiuto-tocco").hidden = !touch.matches;
-  };
+  }
   touch.addEventListener("change", showLineForm);
   showLineForm();
   // A line sent at the pause ends it, as Continua does, and then goes whole
@@ -412,6 +418,7 @@
   window.complessi = {
     term,
     plane,
+    history,
     working: Working,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it

@@ -62,6 +62,18 @@ const PlaneWords = (() => {
     return line;
   }
 
+  // The earlier results on the figure, briefly: each by its number and
+  // value up to four, else how many, and where the list is.
+  function earlierSentence(earlier) {
+    if (earlier.length > 4)
+      return `Sul piano anche ${earlier.length} risultati precedenti, più chiari, ` +
+             `da R${earlier[0].number} a R${earlier.at(-1).number}: l'elenco è sotto la figura.`;
+    const each = earlier.map(({ number, text }) => `R${number} = ${text}`);
+    return earlier.length === 1
+      ? `Sul piano anche il risultato precedente, più chiaro: ${each[0]}.`
+      : `Sul piano anche i risultati precedenti, più chiari: ${each.join(", ")}.`;
+  }
+
   return {
     // The figure's accessible name: before any result, or for `operation`.
     name: (operation) => names[operation] ?? emptyName,
@@ -69,10 +81,17 @@ const PlaneWords = (() => {
     // Fills `caption` with `text`, a sentence to a line: they end at a
     // semicolon or a full stop followed by a space (not at a decimal point).
     // The spaces stay between them: the caption's text is the program's.
-    describe(caption, text) {
+    // The earlier results drawn behind, `{ number, text }` each, follow in
+    // one short sentence of the page's own.
+    describe(caption, text, earlier = []) {
       caption.replaceChildren();
       text.split(/(?<=[;.])(\s+)/).forEach((piece, k) =>
         caption.append(k % 2 === 1 ? piece : sentence(piece)));
+      if (earlier.length > 0) {
+        const line = sentence(earlierSentence(earlier));
+        line.classList.add("precedenti");
+        caption.append(" ", line);
+      }
     },
   };
 })();
