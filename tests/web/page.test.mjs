@@ -270,6 +270,18 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await s.page.locator("#tasto").tap();
       await s.idle();
       assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt));
+      // Once the program has ended there is nothing to send: the field and
+      // its buttons go, and come back with Ricomincia.
+      await field.fill("e");
+      await field.press("Enter");
+      await s.idle();
+      await s.page.locator("#tasto").tap();
+      await s.idle();
+      assert.equal(await s.exitStatus(), 0);
+      assert.equal(await s.page.locator("#riga").isVisible(), false);
+      await s.page.locator("#ricomincia").tap();
+      await s.idle();
+      assert.equal(await field.isVisible(), true);
     }));
   // The visible controls: the page's buttons and the text field.
   // The controls of the page's first screen (`firstScreen`), or all of
@@ -459,13 +471,17 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     onDesktop(async (s) => {
       const menuLine = lastLine(await s.screen());
       const typed = await s.page.evaluate(() => complessi.typed().length);
-      // The working panel's choice of the arguments' range comes first.
-      await s.press("Tab");
-      assert.equal(await s.page.evaluate(() => document.activeElement.name), "intervallo");
-      await s.press("Tab");
-      assert.equal(await s.page.evaluate(() => document.activeElement.id), "fine");
-      await s.press("Shift+Tab");
-      await s.press("Shift+Tab");
+      // The figure's controls come first (below the terminal in this
+      // window): the way back, the switch for the earlier results, the
+      // working panel's choice of the arguments' range.
+      const order = ["vai-terminale", "precedenti", "intervallo", "fine"];
+      for (const name of order) {
+        await s.press("Tab");
+        assert.equal(await s.page.evaluate(() => document.activeElement.id || document.activeElement.name),
+                      name);
+      }
+      for (const _ of order)
+        await s.press("Shift+Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.className),
                    "xterm-helper-textarea");
       assert.equal(await s.page.evaluate(() => complessi.typed().length), typed);
