@@ -384,7 +384,7 @@ const ComplexPlane = (() => {
     // ("R1, R5"). Their lines are not marked for labels to keep off, and
     // their labels look at a few places only: with a hundred of them the
     // drawing still takes less than a frame.
-    earlier(results) {
+    earlier(results, taken) {
       const group = this.add(element("g", { class: "precedenti" }));
       const byPoint = new Map();
       for (const { number, value } of results) {
@@ -394,7 +394,13 @@ const ComplexPlane = (() => {
         byPoint.get(key).numbers.push(number);
       }
       for (const { value, numbers } of byPoint.values()) {
-        const arrow = this.arrow({ re: 0, im: 0 }, value, "precedente", "", 0, group, false);
+        // Along an arrow of the last result's: moved aside, so that both show.
+        const pixels = Math.hypot(value.re, value.im) * this.view.scale;
+        const angle = Math.atan2(value.im, value.re);
+        const along = pixels >= dotBelow && taken.some((d) =>
+          Math.abs(Math.sin(d - angle)) < 0.02 && Math.cos(d - angle) > 0);
+        const arrow = this.arrow({ re: 0, im: 0 }, value, "precedente", "", along ? -5 : 0, group,
+                                 false);
         arrow.dataset.numeri = numbers.join(" ");
         const name = numbers.length > 3
           ? `R${numbers[0]}, R${numbers[1]}, … R${numbers.at(-1)}`
@@ -551,7 +557,8 @@ const ComplexPlane = (() => {
       drawing.axes();
       drawing.notes(notes);
       if (earlier.length > 0)
-        drawing.earlier(earlier);
+        drawing.earlier(earlier, numbers.filter(([w]) => w.drawn && Math.hypot(w.re, w.im) * view.scale >= dotBelow)
+          .map(([w]) => Math.atan2(w.im, w.re)));
       if (numbers.every(([w]) => w.drawn))
         this.geometry(drawing, result);
       // The longest first, so that a shorter arrow on the same line lies on

@@ -98,10 +98,15 @@ class PlaneHistory {
       box.value = String(entry.number);
       box.checked = !entry.hidden;
       const line = entry.line || `${entry.result.operation.name} = ${entry.result.result.text}`;
-      label.append(box, ` Risultato ${entry.number}: `);
+      const words = document.createElement("span");
+      // The result's own text, at the line's end, is kept on one line.
       const quoted = document.createElement("samp");
-      quoted.textContent = line;
-      label.append(quoted);
+      const number = document.createElement("span");
+      number.className = "numero";
+      number.textContent = entry.result.result.text;
+      quoted.append(line.slice(0, line.length - number.textContent.length), number);
+      words.append(`Risultato ${entry.number}: `, quoted);
+      label.append(box, words);
       item.append(label);
       this.items.append(item);
     }
