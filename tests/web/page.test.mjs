@@ -581,6 +581,7 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       const description = quotient.description.value;
       assert.ok(description.startsWith("Quoziente Z1 = 1 + 2i modulo 2,23607, argomento 63,4349°"), description);
       assert.ok(description.includes("Z1 fratto Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
+      assert.ok(description.includes("α meno β = argomento di Z1 fratto Z2"), description);
       assert.doesNotMatch(description, /[();:/]|\d\.\d/);
       // The forms' headings, out of view below the figure, are there for a
       // screen reader's list of headings, in words: it reads no MathML.
