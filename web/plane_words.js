@@ -40,9 +40,13 @@ const PlaneWords = (() => {
   // The marks a reader would spell out; the numbers with a decimal point,
   // which a screen reader's speech splits from the digits after it ("0
   // .44", heard as "zero quarantaquattro"): the same number with a decimal
-  // comma is heard whole; and the true minus sign of school notation, which
-  // speech drops between blanks (1 − 2i heard as "1 2i").
-  const pieces = /([()]|;$|:(?= )|\d+\.\d+|−)/;
+  // comma is heard whole; and the signs as a teacher reads them: the true
+  // minus sign of school notation, which speech drops between blanks (1 − 2i
+  // heard as "1 2i"), the product's dot, the quotient's slash (which speech
+  // calls "barra"), and arg(…), whose bracket, not read, would join "arg" to
+  // what follows.
+  const pieces = /(arg\(|[()]|;$|:(?= )|\d+\.\d+|−|·|\/)/;
+  const words = { "−": "meno ", "·": "per", "/": "fratto", "arg(": "argomento di " };
   const marks = ["(", ")", ";", ":"];
 
   // One sentence, its brackets and its last semicolon shown but not read.
@@ -52,8 +56,8 @@ const PlaneWords = (() => {
     for (const piece of text.split(pieces)) {
       if (/^\d+\.\d+$/.test(piece))
         line.append(readAs(piece, piece.replace(".", ",")));
-      else if (piece === "−")
-        line.append(readAs(piece, "meno "));
+      else if (piece in words)
+        line.append(readAs(piece, words[piece]));
       else if (marks.includes(piece))
         line.append(forTheEye(piece));
       else if (piece !== "")

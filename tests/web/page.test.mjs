@@ -450,6 +450,23 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.deepEqual(await saidSince(s), [["5"]]);
     }, recordLiveRegions));
 
+  test("a line drawn again before it was said is said once", () =>
+    onDesktop(async (s) => {
+      // A new width at the pause draws its prompt again, from the line's
+      // start; it can come before the message is said.
+      const heard = await s.page.evaluate((pause) => {
+        const log = document.createElement("div");
+        const announcer = new Announcer(log, complessi.term);
+        const bytes = (text) => new TextEncoder().encode(text);
+        announcer.written(bytes("Il prodotto tra Z1 e Z2 e' = 4 +6i\n\n" + pause));
+        announcer.written(bytes("\r\x1b[J" + pause));
+        announcer.speak();
+        return [...log.querySelector("p").childNodes].filter((node) => node.nodeType === 3)
+          .map((node) => node.textContent);
+      }, pausePrompt);
+      assert.deepEqual(heard, ["Il prodotto tra Z1 e Z2 e' uguale a 4 più 6 i.", pausePrompt.trimEnd()]);
+    }));
+
   test("a result is said with its signs, and its numbers with a decimal comma", () =>
     onDesktop(async (s) => {
       const cases = [
@@ -579,8 +596,16 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       // spell out, the numbers with a decimal comma, which it reads whole.
       const description = quotient.description.value;
       assert.ok(description.startsWith("Quoziente Z1 = 1 + 2i modulo 2,23607, argomento 63,4349°"), description);
-      assert.ok(description.includes("Z1 / Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
-      assert.doesNotMatch(description, /[();:]|\d\.\d/);
+      assert.ok(description.includes("Z1 fratto Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
+      assert.ok(description.includes("α meno β = argomento di Z1 fratto Z2"), description);
+      assert.doesNotMatch(description, /[();:/]|\d\.\d/);
+      // The forms' headings, out of view below the figure, are there for a
+      // screen reader's list of headings, in words: it reads no MathML.
+      const headings = (await accessibilityTree(s))
+        .filter((node) => node.role.value === "heading" && node.properties
+          ?.some((property) => property.name === "level" && property.value.value === 4))
+        .map((node) => node.name.value.trim());
+      assert.deepEqual(headings, ["Forme di Z1:", "Forme di Z2:", "Forme del quoziente:"]);
       const lines = await s.page.locator("#piano figcaption .frase").allTextContents();
       assert.ok(lines.length >= 4, JSON.stringify(lines));
       assert.equal(lines.join(" "), caption);
