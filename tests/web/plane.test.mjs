@@ -223,12 +223,20 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       await s.page.getByRole("checkbox", { name: "Risultato 2: Il prodotto tra Z1 e Z2 e' = -1 +0i" })
         .uncheck();
       assert.equal((await resultsDrawn(s)).length, 3);
-      // Kept on the device; off, the last result alone.
+      // Ricomincia forgets them; the switch stays on, kept on the device.
+      await s.page.locator(".xterm-helper-textarea").focus();
+      await s.type("x");
+      await s.type("e\r");
+      await s.type("x");
+      await s.page.locator("#ricomincia").click();
+      await s.idle();
+      assert.equal(await boxes.count(), 0);
+      await s.type("p 1 1 1 1\r");
+      assert.equal((await resultsDrawn(s)).length, 1, "a new start forgets the earlier results");
       await s.page.reload();
       await s.idle();
       assert.equal(await toggle.getAttribute("aria-checked"), "true");
       await s.type("p 1 1 1 1\r");
-      assert.equal((await resultsDrawn(s)).length, 1, "a new start forgets the earlier results");
       await s.type("xp 1 0 1 0\r");
       assert.equal((await resultsDrawn(s)).length, 2);
       await toggle.click();
