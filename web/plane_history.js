@@ -67,8 +67,11 @@ class PlaneHistory {
     this.text += this.decoder.decode(bytes, { stream: true });
     const ending = this.awaitingLine.result.result.text;
     const line = this.text.split("\n").slice(0, -1).find((l) => l.endsWith(ending));
-    if (line !== undefined) {
+    if (line !== undefined)
       this.awaitingLine.line = line.trim();
+    // A screen is a few hundred characters: past a few screens the line
+    // won't come, and the list names the result by its value instead.
+    if (line !== undefined || this.text.length > 8192) {
       this.awaitingLine = null;
       this.text = "";
     }
