@@ -384,7 +384,8 @@ const ComplexPlane = (() => {
     // ("R1, R5"). Their lines are not marked for labels to keep off, and
     // their labels look at a few places only: with a hundred of them the
     // drawing still takes less than a frame.
-    earlier(results, taken) {
+    // `directions` are those of the last result's arrows.
+    earlier(results, directions) {
       const group = this.add(element("g", { class: "precedenti" }));
       const byPoint = new Map();
       for (const { number, value } of results) {
@@ -397,7 +398,7 @@ const ComplexPlane = (() => {
         // Along an arrow of the last result's: moved aside, so that both show.
         const pixels = Math.hypot(value.re, value.im) * this.view.scale;
         const angle = Math.atan2(value.im, value.re);
-        const along = pixels >= dotBelow && taken.some((d) =>
+        const along = pixels >= dotBelow && directions.some((d) =>
           Math.abs(Math.sin(d - angle)) < 0.02 && Math.cos(d - angle) > 0);
         const arrow = this.arrow({ re: 0, im: 0 }, value, "precedente", "", along ? -5 : 0, group,
                                  false);
@@ -556,9 +557,10 @@ const ComplexPlane = (() => {
       drawing.noteLines = notes.length;
       drawing.axes();
       drawing.notes(notes);
-      if (earlier.length > 0)
-        drawing.earlier(earlier, numbers.filter(([w]) => w.drawn && Math.hypot(w.re, w.im) * view.scale >= dotBelow)
-          .map(([w]) => Math.atan2(w.im, w.re)));
+      if (earlier.length > 0) {
+        const arrows = numbers.filter(([w]) => w.drawn && Math.hypot(w.re, w.im) * view.scale >= dotBelow);
+        drawing.earlier(earlier, arrows.map(([w]) => Math.atan2(w.im, w.re)));
+      }
       if (numbers.every(([w]) => w.drawn))
         this.geometry(drawing, result);
       // The longest first, so that a shorter arrow on the same line lies on
