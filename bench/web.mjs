@@ -7,8 +7,9 @@
 //
 // Targets: the page at most 1 MB, the menu within one second of opening it,
 // a result drawn on the complex plane, with its working, in under 16 ms (a
-// frame), and added so with 100 operations in the notebook; the notebook of
-// 100 operations printed.
+// frame), and so with a hundred earlier results shown behind it, and added
+// so with 100 operations in the notebook; the notebook of 100 operations
+// printed.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -93,7 +94,33 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
     }
     return { inSession, again };
   }, 50);
+  // With the earlier results on and a hundred of them, each on a point of
+  // its own: a new result drawn over them, style and layout included.
+  const withHistory = await tab.evaluate(({ rounds, earlier }) => {
+    const { history, plane } = complessi;
+    const results = plane.results;
+    history.clear();
+    history.turn(true);
+    for (let k = 0; k < earlier; ++k) {
+      const r = results[k % 4];
+      const t = (k + 1) / earlier;
+      history.draw({ ...r, result: { ...r.result, re: r.result.re * t + k, im: r.result.im * t - k / 2 } });
+    }
+    const times = [];
+    for (let round = 0; round < rounds; ++round) {
+      const start = performance.now();
+      history.draw(results[round % 4]);
+      document.body.getBoundingClientRect();
+      plane.svg.getBBox();
+      times.push(performance.now() - start);
+      history.results.pop();  // a hundred earlier results, each round
+    }
+    history.turn(false);
+    return times;
+  }, { rounds: 30, earlier: 100 });
   await tab.close();
+  console.log(`drawing a result over 100 earlier results shown: median ${median(withHistory).toFixed(2)} ms, ` +
+              `at most ${Math.max(...withHistory).toFixed(1)} ms of ${withHistory.length}; target under 16 ms`);
   console.log(`drawing a result: ${drawn.inSession.map((t) => t.toFixed(1)).join(", ")} ms ` +
               `in a session (sum, difference, product, quotient, 1e-30 beside 1e30, nan); ` +
               `again with the working panel, style and layout, median ${median(drawn.again).toFixed(2)} ms, ` +

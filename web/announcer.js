@@ -108,6 +108,7 @@ const Announcer = (() => {
       this.lines = null;    // after a new line: the text that followed it
       this.keys = "";       // characters typed
       this.echoes = [];     // of them, those whose echo hasn't come yet
+      this.returned = false; // a carriage return: what follows replaces the line
     }
 
     // Keys the user typed, which a screen reader echoes itself.
@@ -144,6 +145,8 @@ const Announcer = (() => {
         this.state = "escape";
       else if (c === "\n")
         this.newLine();
+      else if (c === "\r")
+        this.returned = true;
       else if (c === "\t")
         this.add(" ");
       else if (c >= " " && c !== "\x7f")
@@ -164,6 +167,7 @@ const Announcer = (() => {
       else if (this.lines.at(-1) !== "")
         this.lines.push("");
       this.echoes.length = 0;
+      this.returned = false;
     }
 
     add(c) {
@@ -173,6 +177,16 @@ const Announcer = (() => {
         return;
       }
       this.echoes.length = 0;
+      if (this.returned) {
+        // The line drawn again from its start (the editor does so at a new
+        // width, and the pause's prompt may be drawn again before it is
+        // said): the new text replaces the old, or it would be said twice.
+        this.returned = false;
+        if (this.lines === null)
+          this.rowText = "";
+        else
+          this.lines[this.lines.length - 1] = "";
+      }
       if (this.lines === null)
         this.rowText += c;
       else

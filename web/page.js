@@ -63,6 +63,9 @@
   // beside it (working.js), with the arguments in the range the student
   // chose on this device.
   const plane = new ComplexPlane(document.getElementById("piano"));
+  const history = new PlaneHistory(plane, document.getElementById("precedenti"),
+                                   document.getElementById("precedenti-elenco"));
+  PageViews.start();
   const workingPanel = document.getElementById("passaggi-corpo");
   const workingHelp = workingPanel.innerHTML;
   // Every result of the session goes into the notebook too (notebook.js).
@@ -72,13 +75,13 @@
   let lastResult = null;
   const showResult = (result) => {
     lastResult = result;
-    plane.draw(result);
+    history.draw(result);
     Working.show(workingPanel, result, plane.range);
     notebook.add(result);
   };
   const clearResult = () => {
     lastResult = null;
-    plane.clear();
+    history.clear();
     workingPanel.innerHTML = workingHelp;
     notebook.clear();
   };
@@ -184,6 +187,7 @@
 
     show(bytes) {
       announcer.written(bytes);
+      history.written(bytes);
       const shown = newLines(bytes);
       this.shown.push(shown);
       ++this.unshown;
@@ -291,6 +295,7 @@
         ? "Programma interrotto con Ctrl-C."
         : "Il programma è terminato.";
       endButton.hidden = true;
+      lineForm.hidden = true;  // nothing more to send
       restartButton.hidden = false;
       restartButton.focus();
     }
@@ -304,6 +309,7 @@
     status.textContent = "";
     endButton.hidden = false;
     restartButton.hidden = true;
+    showLineForm();
     term.reset();
     clearResult();
     createComplessi({
@@ -384,11 +390,11 @@
 
   // On phones and tablets a terminal's keyboard handling is unreliable: a
   // plain text field types a line, and a button answers the pause.
-  const showLineForm = () => {
-    lineForm.hidden = !touch.matches;
+  function showLineForm() {
+    lineForm.hidden = !touch.matches || (run !== null && run.exitStatus !== null);
     document.getElementById("aiuto-tastiera").hidden = touch.matches;
     document.getElementById("aiuto-tocco").hidden = !touch.matches;
-  };
+  }
   touch.addEventListener("change", showLineForm);
   showLineForm();
   // A line sent at the pause ends it, as Continua does, and then goes whole
@@ -418,6 +424,7 @@
   window.complessi = {
     term,
     plane,
+    history,
     working: Working,
     notebook,
     get run() { return run; },

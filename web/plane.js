@@ -1,5 +1,7 @@
 // The complex plane beside the terminal: the last operation's Z1, Z2 and
-// result as arrows from the origin, with what the operation does to them.
+// result as arrows from the origin, with what the operation does to them,
+// and, when the student asks for them, the session's earlier results
+// behind, fainter, numbered R1, R2... in the order they came.
 //
 //   sum         Z2 drawn again from Z1's tip: the result closes the
 //               parallelogram of Z1 and Z2;
@@ -32,7 +34,7 @@ const ComplexPlane = (() => {
   // letter, operators more than one.
   const labelWidth = (text) => [...text].reduce((sum, c) =>
     sum + (" .,°|()".includes(c) ? 5.2 : "=+−·/".includes(c) ? 11 : charWidth), 4);
-  const tickWidth = (text) => text.length * 6.5;  // the ticks' smaller font
+  const tickWidth = (text) => text.length * 7.7;  // the ticks' smaller font
 
   const element = (name, attributes = {}, text) => {
     const node = document.createElementNS(svgNS, name);
@@ -200,11 +202,13 @@ const ComplexPlane = (() => {
 
     placeLabels() {
       const group = this.add(element("g", { class: "etichette" }));
-      // Arrows' labels first, then the arcs'.
-      for (const { text, className, places } of this.queue.sort((a, b) => a.rank - b.rank)) {
+      // Arrows' labels first, then the arcs', then the earlier results'.
+      for (const { text, className, places, rank } of this.queue.sort((a, b) => a.rank - b.rank)) {
         const width = labelWidth(text);
         const boxes = places.map(([x, y, direction]) => this.boxNear(x, y, direction, width));
-        const box = boxes.find((b) => !this.covers(b, true)) ??
+        const box = rank === 2 ? boxes.find((b) => !this.covers(b, true)) ??
+                                 boxes.find((b) => !this.covers(b, false)) ?? boxes[0] :
+                    boxes.find((b) => !this.covers(b, true)) ??
                     this.freeNear(boxes[0], true) ?? boxes.find((b) => !this.covers(b, false)) ??
                     this.freeNear(boxes[0], false) ?? boxes[0];
         this.taken.push(box);
@@ -256,15 +260,17 @@ const ComplexPlane = (() => {
     // to see. Its tip is the line's end or the dot's centre. An arrow that
     // lies on another drawn before it is moved `shift` units to its side,
     // so that both show.
-    arrow(from, to, className, name, shift = 0) {
-      const group = this.add(element("g", { class: `freccia ${className}`, "data-nome": name }));
+    arrow(from, to, className, name, shift = 0, parent = this.svg, marked = true) {
+      const group = this.add(element("g", { class: `freccia ${className}`, "data-nome": name }),
+                             parent);
       let [x1, y1, x2, y2] = [this.x(from), this.y(from), this.x(to), this.y(to)];
       const length = Math.hypot(x2 - x1, y2 - y1);
       const direction = length > 0 ? Math.atan2(y1 - y2, x2 - x1) : Math.PI / 4;  // y up
       const turn = (angle) => [x2, y2, direction + (angle * Math.PI) / 180];
       if (length < dotBelow) {
         this.add(element("circle", { cx: at(x2), cy: at(y2), r: 4 }), group);
-        this.marks.push([x2, y2]);
+        if (marked)
+          this.marks.push([x2, y2]);
         if (name)
           this.queueLabel(name, className, [0, 90, -90, 180, 45, 135, -45, -135].map(turn));
         return group;
@@ -276,7 +282,8 @@ const ComplexPlane = (() => {
       this.add(element("line", { x1: at(x1), y1: at(y1), x2: at(x2 - ux * back * 0.6),
                                  y2: at(y2 - uy * back * 0.6), "data-x": at(tipX), "data-y": at(tipY) }),
                group);
-      this.mark(x1, y1, x2, y2);
+      if (marked)
+        this.mark(x1, y1, x2, y2);
       const [bx, by] = [x2 - ux * back, y2 - uy * back];
       this.add(element("polygon", {
         class: "punta",
@@ -372,6 +379,40 @@ const ComplexPlane = (() => {
       this.queueLabel(label, className, places, 1);
     }
 
+    // The earlier results, thin and faint under everything else, each
+    // labelled by its number; results on the same point share an arrow
+    // ("R1, R5"). Their lines are not marked for labels to keep off, and
+    // their labels look at a few places only: with a hundred of them the
+    // drawing still takes less than a frame.
+    // `directions` are those of the last result's arrows.
+    earlier(results, directions) {
+      const group = this.add(element("g", { class: "precedenti" }));
+      const byPoint = new Map();
+      for (const { number, value } of results) {
+        const key = `${value.re},${value.im}`;
+        if (!byPoint.has(key))
+          byPoint.set(key, { value, numbers: [] });
+        byPoint.get(key).numbers.push(number);
+      }
+      for (const { value, numbers } of byPoint.values()) {
+        // Along an arrow of the last result's: moved aside, so that both show.
+        const pixels = Math.hypot(value.re, value.im) * this.view.scale;
+        const angle = Math.atan2(value.im, value.re);
+        const along = pixels >= dotBelow && directions.some((d) =>
+          Math.abs(Math.sin(d - angle)) < 0.02 && Math.cos(d - angle) > 0);
+        const arrow = this.arrow({ re: 0, im: 0 }, value, "precedente", "", along ? -5 : 0, group,
+                                 false);
+        arrow.dataset.numeri = numbers.join(" ");
+        const name = numbers.length > 3
+          ? `R${numbers[0]}, R${numbers[1]}, … R${numbers.at(-1)}`
+          : numbers.map((n) => `R${n}`).join(", ");
+        const [x, y] = [this.x(value), this.y(value)];
+        const direction = Math.atan2(this.view.y0 - y, x - this.view.x0);
+        this.queueLabel(name, "precedente", [0, 90, -90, 180].map((turn) =>
+          [x, y, direction + (turn * Math.PI) / 180]), 2);
+      }
+    }
+
     // Lines of text at the top of the drawing: the numbers it leaves out.
     notes(lines) {
       lines.forEach((text, k) => {
@@ -411,6 +452,7 @@ const ComplexPlane = (() => {
       this.help = this.caption.textContent;
       this.range = "centered";  // the arguments' range: or "positive", [0°, 360°)
       this.last = null;
+      this.shownEarlier = [];   // earlier results drawn behind the last: { number, result }
       this.drawTimes = [];  // milliseconds each drawing took, for the benchmark
       this.clear();
       if (rehearse)
@@ -420,6 +462,7 @@ const ComplexPlane = (() => {
     // Until the first result: the axes alone, and one line of help.
     clear() {
       this.last = null;
+      this.shownEarlier = [];
       this.svg.replaceChildren();
       this.svg.removeAttribute("data-operazione");
       const drawing = new Drawing(this.svg, viewOf([]));
@@ -448,6 +491,15 @@ const ComplexPlane = (() => {
         this.draw(this.last);
     }
 
+    // The earlier results to draw behind the last one, each `{ number,
+    // result }`, its number in the session: the last result is drawn again
+    // with them.
+    showEarlier(results) {
+      this.shownEarlier = results;
+      if (this.last)
+        this.draw(this.last);
+    }
+
     // A result as the host hands it over (host.md).
     draw(result) {
       const start = performance.now();
@@ -457,18 +509,25 @@ const ComplexPlane = (() => {
       this.svg.dataset.operazione = result.operation.key;
       this.setGeometry(drawing.view);
       this.svg.setAttribute("aria-label", PlaneWords.name(result.operation.key));
-      PlaneWords.describe(this.caption, result.captions[this.range]);
+      PlaneWords.describe(this.caption, result.captions[this.range],
+                          this.drawnEarlier().map(({ number, result: r }) => ({ number, text: r.result.text })));
       this.drawTimes.push(performance.now() - start);
     }
 
     // The drawing of a result, in a fragment of its own: drawn once in the
     // view that holds the points, and again, with more room, where its arcs
     // or labels went past an edge.
+    // The earlier results shown that can be drawn.
+    drawnEarlier() {
+      return this.shownEarlier.filter(({ result }) => result.result.drawn);
+    }
+
     render(result) {
       const { z1, z2 } = result;
       const z = result.result;
       const all = [z1, z2, z].every((w) => w.drawn);
-      const points = [z1, z2, z].filter((w) => w.drawn);
+      const earlier = this.drawnEarlier().map(({ number, result: r }) => ({ number, value: r.result }));
+      const points = [z1, z2, z].filter((w) => w.drawn).concat(earlier.map(({ value }) => value));
       if (all && result.operation.key === "somma")
         points.push(plus(z1, z2));
       if (all && result.operation.key === "sottrazione")
@@ -476,7 +535,7 @@ const ComplexPlane = (() => {
       let more = { left: 0, right: 0, bottom: 0, top: 0 };
       let drawing;
       for (let attempt = 0; attempt < 4; ++attempt) {
-        drawing = this.renderIn(result, viewOf(points, more));
+        drawing = this.renderIn(result, viewOf(points, more), earlier);
         const out = drawing.overflow();
         if (Math.max(out.left, out.right, out.top, out.bottom) < 0.5)
           break;
@@ -489,7 +548,7 @@ const ComplexPlane = (() => {
       return drawing;
     }
 
-    renderIn(result, view) {
+    renderIn(result, view, earlier = []) {
       const { z1, z2, operation } = result;
       const z = result.result;
       const numbers = [[z1, "z1", "Z1"], [z2, "z2", "Z2"], [z, "risultato", operation.name]];
@@ -500,6 +559,10 @@ const ComplexPlane = (() => {
       drawing.noteLines = notes.length;
       drawing.axes();
       drawing.notes(notes);
+      if (earlier.length > 0) {
+        const arrows = numbers.filter(([w]) => w.drawn && Math.hypot(w.re, w.im) * view.scale >= dotBelow);
+        drawing.earlier(earlier, arrows.map(([w]) => Math.atan2(w.im, w.re)));
+      }
       if (numbers.every(([w]) => w.drawn))
         this.geometry(drawing, result);
       // The longest first, so that a shorter arrow on the same line lies on

@@ -40,9 +40,13 @@ const PlaneWords = (() => {
   // The marks a reader would spell out; the numbers with a decimal point,
   // which a screen reader's speech splits from the digits after it ("0
   // .44", heard as "zero quarantaquattro"): the same number with a decimal
-  // comma is heard whole; and the true minus sign of school notation, which
-  // speech drops between blanks (1 − 2i heard as "1 2i").
-  const pieces = /([()]|;$|:(?= )|\d+\.\d+|−)/;
+  // comma is heard whole; and the signs as a teacher reads them: the true
+  // minus sign of school notation, which speech drops between blanks (1 − 2i
+  // heard as "1 2i"), the product's dot, the quotient's slash (which speech
+  // calls "barra"), and arg(…), whose bracket, not read, would join "arg" to
+  // what follows.
+  const pieces = /(arg\(|[()]|;$|:(?= )|\d+\.\d+|−|·|\/)/;
+  const words = { "−": "meno ", "·": "per", "/": "fratto", "arg(": "argomento di " };
   const marks = ["(", ")", ";", ":"];
 
   // One sentence, its brackets and its last semicolon shown but not read.
@@ -52,14 +56,26 @@ const PlaneWords = (() => {
     for (const piece of text.split(pieces)) {
       if (/^\d+\.\d+$/.test(piece))
         line.append(readAs(piece, piece.replace(".", ",")));
-      else if (piece === "−")
-        line.append(readAs(piece, "meno "));
+      else if (piece in words)
+        line.append(readAs(piece, words[piece]));
       else if (marks.includes(piece))
         line.append(forTheEye(piece));
       else if (piece !== "")
         line.append(piece);
     }
     return line;
+  }
+
+  // The earlier results on the figure, briefly: each by its number and
+  // value up to four, else how many, and where the list is.
+  function earlierSentence(earlier) {
+    if (earlier.length > 4)
+      return `Sul piano anche ${earlier.length} risultati precedenti, più chiari, ` +
+             `da R${earlier[0].number} a R${earlier.at(-1).number}: l'elenco è sotto la figura.`;
+    const each = earlier.map(({ number, text }) => `R${number} = ${text}`);
+    return earlier.length === 1
+      ? `Sul piano anche il risultato precedente, più chiaro: ${each[0]}.`
+      : `Sul piano anche i risultati precedenti, più chiari: ${each.join(", ")}.`;
   }
 
   return {
@@ -69,10 +85,17 @@ const PlaneWords = (() => {
     // Fills `caption` with `text`, a sentence to a line: they end at a
     // semicolon or a full stop followed by a space (not at a decimal point).
     // The spaces stay between them: the caption's text is the program's.
-    describe(caption, text) {
+    // The earlier results drawn behind, `{ number, text }` each, follow in
+    // one short sentence of the page's own.
+    describe(caption, text, earlier = []) {
       caption.replaceChildren();
       text.split(/(?<=[;.])(\s+)/).forEach((piece, k) =>
         caption.append(k % 2 === 1 ? piece : sentence(piece)));
+      if (earlier.length > 0) {
+        const line = sentence(earlierSentence(earlier));
+        line.classList.add("precedenti");
+        caption.append(" ", line);
+      }
     },
   };
 })();

@@ -445,10 +445,16 @@ const Working = (() => {
                           "arrotonda ogni passaggio: per questo il suo risultato differisce dal " +
                           "valore esatto arrotondato a sei cifre.", "nota"));
     if (finite(result.result))
-      html.push(formsTable(operation, [[named("Z1"), z1, result.z1], [named("Z2"), z2, result.z2],
-                                       [mrowName(operation), exact, result.result]], range, level));
+      html.push(formsTable(operation, [[named("Z1"), z1, result.z1, "di Z1"],
+                                       [named("Z2"), z2, result.z2, "di Z2"],
+                                       [mrowName(operation), exact, result.result,
+                                        resultWords[operation.key]]], range, level));
     return html.join("");
   }
+  // The forms' headings as text, for a screen reader's list of headings,
+  // which reads no MathML.
+  const resultWords = { somma: "della somma", sottrazione: "della sottrazione",
+                        prodotto: "del prodotto", quoziente: "del quoziente" };
   const mrowName = (operation) =>
     operation.key === "quoziente" ? mfrac(named("Z1"), named("Z2"))
                                   : named("Z1") + mo(operation.symbol) + named("Z2");
@@ -456,11 +462,12 @@ const Working = (() => {
   function formsTable(operation, numbers, range, level) {
     const html = [`<h${level}>Le forme</h${level}>`,
       paragraph(`Argomenti ${range === "positive" ? "in [0°, 360°)" : "in (−180°, 180°]"}.`)];
-    for (const [name, z, given] of numbers) {
+    for (const [name, z, given, words] of numbers) {
       const f = forms(z, given.argument[range], range);
       const item = (term, content) =>
         `<dt>${term}</dt><dd>${content ? lines(math(content)) : "non definito"}</dd>`;
-      html.push(`<div class="forme"><h${level + 1}>${math(name + mo("=") + f.algebraic)}</h${level + 1}><dl>` +
+      html.push(`<div class="forme"><h${level + 1}><span class="per-lettore">Forme ${words}: </span>` +
+                `${math(name + mo("=") + f.algebraic)}</h${level + 1}><dl>` +
                 item("modulo", f.modulus) + item("argomento", f.argument) +
                 (f.trigonometric ? item("forma trigonometrica", f.trigonometric) +
                                    item("forma esponenziale", f.exponential) : "") + "</dl></div>");

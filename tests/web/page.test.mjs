@@ -270,6 +270,18 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       await s.page.locator("#tasto").tap();
       await s.idle();
       assert.ok((await s.shown()).toString("latin1").endsWith(menuPrompt));
+      // Once the program has ended there is nothing to send: the field and
+      // its buttons go, and come back with Ricomincia.
+      await field.fill("e");
+      await field.press("Enter");
+      await s.idle();
+      await s.page.locator("#tasto").tap();
+      await s.idle();
+      assert.equal(await s.exitStatus(), 0);
+      assert.equal(await s.page.locator("#riga").isVisible(), false);
+      await s.page.locator("#ricomincia").tap();
+      await s.idle();
+      assert.equal(await field.isVisible(), true);
     }));
   // The visible controls: the page's buttons and the text field.
   // The controls of the page's first screen (`firstScreen`), or all of
@@ -438,6 +450,23 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       assert.deepEqual(await saidSince(s), [["5"]]);
     }, recordLiveRegions));
 
+  test("a line drawn again before it was said is said once", () =>
+    onDesktop(async (s) => {
+      // A new width at the pause draws its prompt again, from the line's
+      // start; it can come before the message is said.
+      const heard = await s.page.evaluate((pause) => {
+        const log = document.createElement("div");
+        const announcer = new Announcer(log, complessi.term);
+        const bytes = (text) => new TextEncoder().encode(text);
+        announcer.written(bytes("Il prodotto tra Z1 e Z2 e' = 4 +6i\n\n" + pause));
+        announcer.written(bytes("\r\x1b[J" + pause));
+        announcer.speak();
+        return [...log.querySelector("p").childNodes].filter((node) => node.nodeType === 3)
+          .map((node) => node.textContent);
+      }, pausePrompt);
+      assert.deepEqual(heard, ["Il prodotto tra Z1 e Z2 e' uguale a 4 più 6 i.", pausePrompt.trimEnd()]);
+    }));
+
   test("a result is said with its signs, and its numbers with a decimal comma", () =>
     onDesktop(async (s) => {
       const cases = [
@@ -459,16 +488,17 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
     onDesktop(async (s) => {
       const menuLine = lastLine(await s.screen());
       const typed = await s.page.evaluate(() => complessi.typed().length);
-      // The working panel's choice of the arguments' range comes first.
-      await s.press("Tab");
-      assert.equal(await s.page.evaluate(() => document.activeElement.name), "intervallo");
-      await s.press("Tab");
-      assert.equal(await s.page.evaluate(() => document.activeElement.id), "apri-quaderno");
-      await s.press("Tab");
-      assert.equal(await s.page.evaluate(() => document.activeElement.id), "fine");
-      await s.press("Shift+Tab");
-      await s.press("Shift+Tab");
-      await s.press("Shift+Tab");
+      // The figure's controls come first (below the terminal in this
+      // window): the way back, the switch for the earlier results, the
+      // working panel's choice of the arguments' range.
+      const order = ["vai-terminale", "precedenti", "intervallo", "apri-quaderno", "fine"];
+      for (const name of order) {
+        await s.press("Tab");
+        assert.equal(await s.page.evaluate(() => document.activeElement.id || document.activeElement.name),
+                      name);
+      }
+      for (const _ of order)
+        await s.press("Shift+Tab");
       assert.equal(await s.page.evaluate(() => document.activeElement.className),
                    "xterm-helper-textarea");
       assert.equal(await s.page.evaluate(() => complessi.typed().length), typed);
@@ -566,8 +596,16 @@ describe("the page in Chromium", { skip: !haveChromium && "no Chromium" }, () =>
       // spell out, the numbers with a decimal comma, which it reads whole.
       const description = quotient.description.value;
       assert.ok(description.startsWith("Quoziente Z1 = 1 + 2i modulo 2,23607, argomento 63,4349°"), description);
-      assert.ok(description.includes("Z1 / Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
-      assert.doesNotMatch(description, /[();:]|\d\.\d/);
+      assert.ok(description.includes("Z1 fratto Z2 = 0,44 + 0,08i modulo 0,447214, argomento 10,3048°"), description);
+      assert.ok(description.includes("α meno β = argomento di Z1 fratto Z2"), description);
+      assert.doesNotMatch(description, /[();:/]|\d\.\d/);
+      // The forms' headings, out of view below the figure, are there for a
+      // screen reader's list of headings, in words: it reads no MathML.
+      const headings = (await accessibilityTree(s))
+        .filter((node) => node.role.value === "heading" && node.properties
+          ?.some((property) => property.name === "level" && property.value.value === 4))
+        .map((node) => node.name.value.trim());
+      assert.deepEqual(headings, ["Forme di Z1:", "Forme di Z2:", "Forme del quoziente:"]);
       const lines = await s.page.locator("#piano figcaption .frase").allTextContents();
       assert.ok(lines.length >= 4, JSON.stringify(lines));
       assert.equal(lines.join(" "), caption);

@@ -187,6 +187,67 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
       assert.deepEqual(fresh.arrows, {});
     }));
 
+  // The results on the figure: the last one's arrow and the earlier ones',
+  // each as the plane's point of its tip.
+  const resultsDrawn = (s) => s.page.evaluate(() => {
+    const svg = document.querySelector("#piano svg");
+    const [scale, x0, y0] = ["scala", "origineX", "origineY"].map((k) => Number(svg.dataset[k]));
+    return [...svg.querySelectorAll(".freccia.risultato line, .freccia.precedente line")].map((l) => ({
+      earlier: l.closest(".precedente") !== null,
+      re: Math.round(((Number(l.dataset.x) - x0) / scale) * 1000) / 1000,
+      im: Math.round(((y0 - Number(l.dataset.y)) / scale) * 1000) / 1000,
+    }));
+  });
+
+  test("the four powers of i, history on: four results on one figure; each can be hidden; off, one", () =>
+    onDesktop(async (s) => {
+      const toggle = s.page.getByRole("switch", { name: "Mostra i risultati precedenti" });
+      assert.equal(await toggle.getAttribute("aria-checked"), "false");
+      await toggle.click();
+      await s.page.locator(".xterm-helper-textarea").focus();
+      for (const [k, script] of ["p 1 0 0 1\r", "p 0 1 0 1\r", "p -1 0 0 1\r", "p 0 -1 0 1\r"].entries())
+        await s.type(k === 0 ? script : "x" + script);
+      const tips = await resultsDrawn(s);
+      const at = (re, im) => tips.find((t) => Math.abs(t.re - re) < 1e-3 && Math.abs(t.im - im) < 1e-3);
+      assert.equal(tips.length, 4, JSON.stringify(tips));
+      assert.ok(at(0, 1)?.earlier && at(-1, 0)?.earlier && at(0, -1)?.earlier && !at(1, 0)?.earlier,
+                JSON.stringify(tips));
+      const f = await figure(s);
+      for (const label of ["R1", "R2", "R3"])
+        assert.ok(f.labels.some((l) => l.text === label), `${label} in ${JSON.stringify(f.labels)}`);
+      assert.ok(f.caption.endsWith("Sul piano anche i risultati precedenti, più chiari: " +
+                                   "R1 = 0 +1i, R2 = -1 +0i, R3 = -0 -1i."), f.caption);
+      // The list under the figure quotes each result line as written.
+      const boxes = s.page.locator("#precedenti-elenco input[type=checkbox]");
+      assert.equal(await boxes.count(), 3);
+      await s.page.getByRole("checkbox", { name: "Risultato 2: Il prodotto tra Z1 e Z2 e' = -1 +0i" })
+        .uncheck();
+      assert.equal((await resultsDrawn(s)).length, 3);
+      // Ricomincia forgets them; the switch stays on, kept on the device.
+      await s.page.locator(".xterm-helper-textarea").focus();
+      await s.type("x");
+      await s.type("e\r");
+      await s.type("x");
+      await s.page.locator("#ricomincia").click();
+      await s.idle();
+      assert.equal(await boxes.count(), 0);
+      await s.type("p 1 1 1 1\r");
+      assert.equal((await resultsDrawn(s)).length, 1, "a new start forgets the earlier results");
+      await s.page.reload();
+      await s.idle();
+      assert.equal(await toggle.getAttribute("aria-checked"), "true");
+      await s.type("p 1 1 1 1\r");
+      await s.type("xp 1 0 1 0\r");
+      assert.equal((await resultsDrawn(s)).length, 2);
+      await toggle.click();
+      assert.equal((await resultsDrawn(s)).length, 1);
+      assert.equal(await s.page.locator("#precedenti-elenco").isVisible(), false);
+      if (screenshots) {
+        await toggle.click();
+        await s.page.locator("#piano").screenshot({ path: join(screenshots, "complessi-piano-precedenti.png") });
+      }
+    }));
+
   test("infinite and NaN results: the caption says so, nothing non-finite in the SVG", () =>
     onDesktop(async (s) => {
       for (const [script, text, drawn] of [
@@ -254,6 +315,103 @@ describe("the complex plane in Chromium", { skip: !haveChromium && "no Chromium"
                 JSON.stringify(plane));
       assert.equal(await s.page.evaluate(() => document.documentElement.scrollWidth), 390);
     }));
+
+  // The figure's width and its smallest text, in CSS pixels; whether it
+  // and the terminal are wholly in the window.
+  const sizes = (s) => s.page.evaluate(() => {
+    const svg = document.querySelector("#piano svg");
+    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+    const inView = (selector) => {
+      const box = document.querySelector(selector).getBoundingClientRect();
+      return box.top >= -0.5 && box.left >= -0.5 && box.bottom <= innerHeight + 0.5 &&
+             box.right <= innerWidth + 0.5;
+    };
+    return {
+      width: svg.getBoundingClientRect().width,
+      smallestText: Math.min(...[...svg.querySelectorAll("text")].map((t) =>
+        parseFloat(getComputedStyle(t).fontSize) * scale)),
+      figureInView: inView("#piano svg"),
+      terminalInView: inView("#terminale"),
+    };
+  });
+
+  test("a projector's 1024 × 768 and 1366 × 768 at 150%: the figure 380 px wide, its text 12 px, one tap away at most",
+    async () => {
+      for (const [width, height] of [[1024, 768], [911, 512]]) {
+        await withPage({ viewport: { width, height } }, async (s) => {
+          const size = `${width}x${height}`;
+          await s.type("q\r1 2 3 4\r");
+          let seen = await sizes(s);
+          assert.ok(seen.width >= 380 && seen.smallestText >= 12, `${size}: ${JSON.stringify(seen)}`);
+          assert.ok(seen.terminalInView, size);
+          if (!seen.figureInView) {
+            // Under the terminal: the first screen says so, and one tap goes there and back.
+            const line = s.page.locator("#dove-piano");
+            assert.ok(await line.isVisible(), size);
+            assert.match(await line.textContent(), /Il piano di Gauss è sotto il terminale/);
+            await s.page.getByRole("link", { name: "Vai al piano" }).click();
+            seen = await sizes(s);
+            assert.ok(seen.figureInView, `${size}: ${JSON.stringify(seen)}`);
+            await s.page.getByRole("link", { name: "Vai al terminale" }).click();
+            assert.ok((await sizes(s)).terminalInView, size);
+          }
+          if (screenshots)
+            await s.page.screenshot({ path: join(screenshots, `complessi-web-${size}.png`) });
+        });
+      }
+    });
+
+  test("Lavagna: the figure larger, the terminal still typed at, kept for the session, axe-core clean", () =>
+    withPage({ viewport: { width: 1920, height: 1080 } }, async (s) => {
+      const before = (await sizes(s)).width;
+      const board = s.page.getByRole("button", { name: "Lavagna" });
+      assert.equal(await board.getAttribute("aria-pressed"), "false");
+      await board.click();
+      assert.equal(await board.getAttribute("aria-pressed"), "true");
+      const after = await sizes(s);
+      assert.ok(after.width >= 1.4 * before && after.figureInView && after.terminalInView,
+                JSON.stringify({ before, after }));
+      await s.page.locator(".xterm-helper-textarea").focus();
+      await s.type("p\r1 2 3 4\r");
+      assert.ok((await figure(s)).caption.startsWith("Prodotto: "));
+      await s.page.reload();
+      await s.idle();
+      assert.equal(await board.getAttribute("aria-pressed"), "true");
+      await s.type("q\r1 2 3 4\r");
+      assert.ok((await figure(s)).caption.startsWith("Quoziente: "));
+      if (screenshots)
+        await s.page.screenshot({ path: join(screenshots, "complessi-lavagna.png") });
+      await s.page.addScriptTag({ path: axePath });
+      const violations = await s.page.evaluate(async () => (await axe.run(document, {
+        runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] },
+      })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+      assert.deepEqual(violations, []);
+    }));
+
+  test("a tablet held upright: the first screen says where the figure is; a control shows both", async () => {
+    for (const [width, height] of [[768, 1024], [820, 1180]]) {
+      await withPage({ ...phone, viewport: { width, height } }, async (s) => {
+        const size = `${width}x${height}`;
+        const line = s.page.locator("#dove-piano");
+        assert.ok(await line.isVisible(), size);
+        assert.match(await line.textContent(), /Il piano di Gauss è sotto il terminale/);
+        assert.equal((await sizes(s)).figureInView, false, size);
+        const both = s.page.getByRole("button", { name: "Terminale e piano insieme" });
+        await both.tap();
+        assert.equal(await both.getAttribute("aria-pressed"), "true");
+        const field = s.page.locator("#testo");
+        await field.fill("q 1 2 3 4");
+        await field.press("Enter");
+        await s.idle();
+        const seen = await sizes(s);
+        assert.ok(seen.figureInView && seen.terminalInView && seen.width >= 380,
+                  `${size}: ${JSON.stringify(seen)}`);
+        assert.ok(await field.isVisible(), size);
+        if (screenshots)
+          await s.page.screenshot({ path: join(screenshots, `complessi-web-tablet-${size}.png`) });
+      });
+    }
+  });
 
   // The working panel beside the figure, as MathML: its fractions as
   // [numerator, denominator], its roots, its text.
