@@ -61,9 +61,11 @@ const Notebook = (() => {
 
   // The figure's rules (plane.css) and the working's (working.css) name the
   // page's one figure and one panel; the notebook's figures and panels get
-  // the same rules, copied from those, so that each is written once.
-  const copies = [[/#piano(?![\w-])/g, ".quaderno-figura"],
-                  [/#passaggi(?![\w-])/g, ".quaderno-passaggi"]];
+  // the same rules, copied from those, so that each is written once. Only
+  // the rules that start at the figure or the panel: those that start
+  // further out (body.lavagna #piano) are the page's layouts, not theirs.
+  const copies = [[/^#piano(?![\w-])/, ".quaderno-figura"],
+                  [/^#passaggi(?![\w-])/, ".quaderno-passaggi"]];
   const copied = (selector) => {
     const renamed = copies.reduce((text, [from, to]) => text.replace(from, to), selector);
     return renamed === selector ? null : renamed;

@@ -37,8 +37,12 @@ const flat = (text) => text.replace(/\s+/g, " ");
 // formulae, fields) that lie over one another, neither inside the other.
 function overlaps() {
   const root = document.getElementById("quaderno");
-  const shown = (node) => node.getClientRects().length > 0 &&
-                          getComputedStyle(node).visibility !== "hidden";
+  // Shown, and not text for screen readers only (a clipped pixel).
+  const shown = (node) => {
+    const box = node.getBoundingClientRect();
+    return node.getClientRects().length > 0 && box.width > 1 && box.height > 1 &&
+           getComputedStyle(node).visibility !== "hidden";
+  };
   const parts = [...root.querySelectorAll("svg, math, input, *")].filter((node) =>
     shown(node) && !node.parentElement.closest("svg, math") &&
     (["svg", "math", "INPUT"].includes(node.tagName) ||
