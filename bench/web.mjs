@@ -168,12 +168,14 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
       }
     }
     notebook.dialog.close();
-    return { ...times, entries: notebook.entries.length };
+    return { ...times, entries: notebook.entries.length, later: notebook.drawTimes.slice(100, 140) };
   }, 40);
   const stats = (values) => `median ${median(values).toFixed(2)} ms, at most ` +
                             `${Math.max(...values).toFixed(1)} ms of ${values.length}`;
   console.log(`a result added with 100 or more in the notebook (${added.entries} at the end): ` +
-              `notebook closed ${stats(added.closed)}; open ${stats(added.open)}; target under 16 ms`);
+              `notebook closed ${stats(added.closed)}, its entry's figure and working drawn in a ` +
+              `task of their own after it, ${stats(added.later)}; open ${stats(added.open)}; ` +
+              `target under 16 ms`);
   const lines = await tab.evaluate(() =>
     complessi.notebook.entries.slice(0, 100).map((entry) => entry.result.line));
   // As many entries as the session had: the first 100, printed.

@@ -82,8 +82,10 @@ const Notebook = (() => {
   // A date field's value (2026-12-16) as Italians write it (16/12/2026).
   const italianDate = (value) => value.replace(/^(\d{4})-(\d{2})-(\d{2})$/, "$3/$2/$1");
 
+  // An entry: its heading, numbers and result line at once; its figure and
+  // working when drawn (show).
   class Entry {
-    constructor(result, number, range) {
+    constructor(result, number) {
       this.result = result;
       const id = `voce-${number}`;
       this.element = element("article", { class: "voce", id, "aria-labelledby": `${id}-titolo` });
@@ -105,15 +107,19 @@ const Notebook = (() => {
       }
       this.working = element("div", { class: "quaderno-passaggi" });
       this.element.append(numbers, figure, this.working);
-      this.plane = new ComplexPlane(figure, { rehearse: false });
-      this.show(range);
+      this.figure = figure;
+      this.plane = null;
+      this.range = null;  // the range it is drawn in; none yet
     }
 
+    // Draws the figure and the working, the arguments in `range`.
     show(range) {
+      this.plane ??= new ComplexPlane(this.figure, { rehearse: false });
       this.plane.setRange(range);
       if (this.plane.last !== this.result)
         this.plane.draw(this.result);
       Working.show(this.working, this.result, range, 4);
+      this.range = range;
     }
   }
 
@@ -130,7 +136,9 @@ const Notebook = (() => {
       this.fields = [...dialog.querySelectorAll(".quaderno-campi input")];
       this.entries = [];
       this.range = "centered";
-      this.addTimes = [];  // milliseconds each entry took, for the benchmark
+      this.drawing = null;  // the task that draws the next entry not yet drawn
+      this.addTimes = [];   // milliseconds each entry took, for the benchmark
+      this.drawTimes = [];  // and each drawing of one
       const style = element("style", { id: "quaderno-regole" });
       style.textContent = rulesOf(document.styleSheets, copied, { dark: true });
       document.head.append(style);
@@ -142,6 +150,7 @@ const Notebook = (() => {
       // so that it goes on from page to page.
       let focused = null;  // while printed open
       window.addEventListener("beforeprint", () => {
+        this.drawAll();
         if (!dialog.matches(":modal"))
           return;
         focused = document.activeElement;
@@ -160,19 +169,46 @@ const Notebook = (() => {
     }
 
     open() {
+      this.drawAll();
       this.status.textContent = "";
       this.dialog.showModal();
       Working.reachByKeys(this.list);
     }
 
-    // A result as the host hands it over (host.md).
+    // A result as the host hands it over (host.md): its entry at once, its
+    // figure and working in a task of their own, so that the result on the
+    // page takes no longer for them.
     add(result) {
       const start = performance.now();
-      const entry = new Entry(result, this.entries.length + 1, this.range);
+      const entry = new Entry(result, this.entries.length + 1);
       this.entries.push(entry);
       this.list.append(entry.element);
       this.showCount();
+      this.drawLater();
       this.addTimes.push(performance.now() - start);
+    }
+
+    // Whether an entry is still to be drawn, or drawn in another range.
+    get pending() { return this.entries.some((entry) => entry.range !== this.range); }
+
+    // Draws one entry not yet drawn per task, until none is left.
+    drawLater() {
+      this.drawing ??= setTimeout(() => {
+        this.drawing = null;
+        const entry = this.entries.find((e) => e.range !== this.range);
+        if (!entry)
+          return;
+        const start = performance.now();
+        entry.show(this.range);
+        this.drawTimes.push(performance.now() - start);
+        this.drawLater();
+      });
+    }
+
+    // Every entry drawn, before the notebook is shown, printed or saved.
+    drawAll() {
+      for (const entry of this.entries.filter((e) => e.range !== this.range))
+        entry.show(this.range);
     }
 
     // A fresh program: a fresh notebook. The name, class and date stay.
@@ -185,8 +221,7 @@ const Notebook = (() => {
     // The arguments' range the student chose: every entry follows it.
     setRange(range) {
       this.range = range;
-      for (const entry of this.entries)
-        entry.show(range);
+      this.drawLater();
     }
 
     showCount() {
@@ -200,6 +235,7 @@ const Notebook = (() => {
     // values as text, headings a level up under the file's own title, the
     // styles inlined in light colours, and nothing that runs.
     savedDocument() {
+      this.drawAll();
       const copy = this.content.cloneNode(true);
       copy.querySelectorAll(".quaderno-campi input").forEach((input, k) => {
         const value = this.fields[k].type === "date" ? italianDate(this.fields[k].value)

@@ -429,9 +429,11 @@
     notebook,
     get run() { return run; },
     // The program waits for keys with none left for it, for as long as it
-    // takes, or has ended; and the terminal shows all it wrote.
-    idle: () => run.unshown === 0 && run.onShown === null && (run.exitStatus !== null ||
-                (run.waiter !== null && run.waiter.timer === undefined && run.pending.length === 0)),
+    // takes, or has ended; the terminal shows all it wrote, and the notebook
+    // has drawn every entry.
+    idle: () => run.unshown === 0 && run.onShown === null && !notebook.pending &&
+                (run.exitStatus !== null ||
+                 (run.waiter !== null && run.waiter.timer === undefined && run.pending.length === 0)),
     shown: () => run.shown.reduce(joined, new Uint8Array(0)),
     typed: () => run.typed,
   };
