@@ -125,6 +125,14 @@ describe("the notebook in Chromium", { skip: !haveChromium && "no Chromium" }, (
       assert.ok(entry.working > 5);
       assert.deepEqual(entry.headings.slice(1), ["Le forme"]);
     });
+    // A screen reader's list of headings finds every entry, out of view too.
+    const cdp = await s.context.newCDPSession(s.page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    const headings = nodes.filter((node) => !node.ignored && node.role?.value === "heading")
+      .map((node) => node.name?.value);
+    for (const entry of entries)
+      assert.ok(headings.includes(entry.title), `${entry.title} in ${headings}`);
     // The fields, typed; Escape closes the notebook, and the focus goes back.
     for (const [field, value] of Object.entries(fields))
       await s.page.locator(field).fill(value);
