@@ -153,11 +153,14 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
     const results = notebook.entries.slice(0, 4).map((entry) => entry.result);
     const draw = complessi.run.host().draw;  // as the program hands a result over
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-    const times = { closed: [], open: [] };
+    const times = { closed: [], open: [], opened: 0 };
     for (const state of ["closed", "open"]) {
       if (state === "open") {
+        const start = performance.now();
         notebook.open();
-        await frame();  // the notebook laid out once open
+        document.body.getBoundingClientRect();
+        times.opened = performance.now() - start;
+        await frame();
       }
       for (let round = 0; round < rounds; ++round) {
         const start = performance.now();
@@ -175,7 +178,7 @@ console.log(`menu shown after: first page ${times[0].toFixed(0)} ms, then median
   console.log(`a result added with 100 or more in the notebook (${added.entries} at the end): ` +
               `notebook closed ${stats(added.closed)}, its entry's figure and working drawn in a ` +
               `task of their own after it, ${stats(added.later)}; open ${stats(added.open)}; ` +
-              `target under 16 ms`);
+              `target under 16 ms. Opening the notebook of 140, laid out: ${added.opened.toFixed(0)} ms`);
   const lines = await tab.evaluate(() =>
     complessi.notebook.entries.slice(0, 100).map((entry) => entry.result.line));
   // As many entries as the session had: the first 100, printed.
