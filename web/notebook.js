@@ -127,7 +127,6 @@ const Notebook = (() => {
     // `dialog` is the notebook's <dialog>; `opener` the button that opens it.
     constructor(dialog, opener) {
       this.dialog = dialog;
-      this.opener = opener;
       this.content = dialog.querySelector(".quaderno");
       this.list = dialog.querySelector(".quaderno-voci");
       this.empty = dialog.querySelector(".quaderno-vuoto");
@@ -137,8 +136,7 @@ const Notebook = (() => {
       this.entries = [];
       this.range = "centered";
       this.drawing = null;  // the task that draws the next entry not yet drawn
-      this.addTimes = [];   // milliseconds each entry took, for the benchmark
-      this.drawTimes = [];  // and each drawing of one
+      this.drawTimes = [];  // milliseconds each took, for the benchmark
       const style = element("style", { id: "quaderno-regole" });
       style.textContent = rulesOf(document.styleSheets, copied, { dark: true });
       document.head.append(style);
@@ -179,13 +177,11 @@ const Notebook = (() => {
     // figure and working in a task of their own, so that the result on the
     // page takes no longer for them.
     add(result) {
-      const start = performance.now();
       const entry = new Entry(result, this.entries.length + 1);
       this.entries.push(entry);
       this.list.append(entry.element);
       this.showCount();
       this.drawLater();
-      this.addTimes.push(performance.now() - start);
     }
 
     // Whether an entry is still to be drawn, or drawn in another range.
