@@ -187,7 +187,6 @@
 
     show(bytes) {
       announcer.written(bytes);
-      history.written(bytes);
       const shown = newLines(bytes);
       this.shown.push(shown);
       ++this.unshown;

@@ -13,10 +13,7 @@ class PlaneHistory {
     this.toggle = toggle;
     this.list = list;
     this.items = list.querySelector("ol");
-    this.results = [];        // { number, result, line, hidden } in the session's order
-    this.awaitingLine = null; // the result whose line the program is writing
-    this.decoder = new TextDecoder();
-    this.text = "";
+    this.results = [];        // { number, result, hidden } in the session's order
     this.on = false;
     try {
       this.on = localStorage.getItem(PlaneHistory.key) === "sì";
@@ -41,10 +38,7 @@ class PlaneHistory {
 
   // A new result: the one before it joins the earlier ones.
   draw(result) {
-    const entry = { number: this.results.length + 1, result, line: "", hidden: false };
-    this.results.push(entry);
-    this.awaitingLine = entry;
-    this.text = "";
+    this.results.push({ number: this.results.length + 1, result, hidden: false });
     this.plane.shownEarlier = this.earlierShown();
     this.plane.draw(result);
     this.update();
@@ -52,29 +46,8 @@ class PlaneHistory {
 
   clear() {
     this.results = [];
-    this.awaitingLine = null;
     this.plane.clear();
     this.update();
-  }
-
-  // What the program writes: the first whole line, after a result is
-  // drawn, that ends in the result as the program writes it is its result
-  // line (the screen's earlier lines may come in the same write), quoted
-  // in the list as written.
-  written(bytes) {
-    if (!this.awaitingLine)
-      return;
-    this.text += this.decoder.decode(bytes, { stream: true });
-    const ending = this.awaitingLine.result.result.text;
-    const line = this.text.split("\n").slice(0, -1).find((l) => l.endsWith(ending));
-    if (line !== undefined)
-      this.awaitingLine.line = line.trim();
-    // A screen is a few hundred characters: past a few screens the line
-    // won't come, and the list names the result by its value instead.
-    if (line !== undefined || this.text.length > 8192) {
-      this.awaitingLine = null;
-      this.text = "";
-    }
   }
 
   earlierShown() {
@@ -100,7 +73,7 @@ class PlaneHistory {
       box.type = "checkbox";
       box.value = String(entry.number);
       box.checked = !entry.hidden;
-      const line = entry.line || `${entry.result.operation.name} = ${entry.result.result.text}`;
+      const { line } = entry.result;
       const words = document.createElement("span");
       // The result's own text, at the line's end, is kept on one line.
       const quoted = document.createElement("samp");
