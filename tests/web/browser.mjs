@@ -33,23 +33,37 @@ export class PageSession {
       await context.addInitScript(beforePage);
     const page = await context.newPage();
     const errors = [];
-    page.on("pageerror", (error) => errors.push(error));
+    // The first error in the page ends every wait at once, with its
+    // message, rather than leaving it to time out.
+    const failed = new Promise((_, reject) => {
+      page.on("pageerror", (error) => {
+        errors.push(error);
+        reject(new Error(`the page failed: ${error.stack ?? error}`));
+      });
+    });
+    failed.catch(() => {});  // a session that ends with no wait still fails on `errors`
     await page.goto(pathToFileURL(pagePath).href);
-    const session = new PageSession(context, page, errors);
+    const session = new PageSession(context, page, errors, failed);
     await session.idle();
     return session;
   }
 
-  constructor(context, page, errors) {
+  constructor(context, page, errors, failed) {
     this.context = context;
     this.page = page;
     this.errors = errors;
+    this.failed = failed;
   }
 
   close() { return this.context.close(); }
 
   // Until the program waits for keys with none left for it, or has ended.
-  idle() { return this.page.waitForFunction(() => window.complessi && complessi.idle()); }
+  idle() {
+    return Promise.race([
+      this.page.waitForFunction(() => window.complessi && complessi.idle()),
+      this.failed,
+    ]);
+  }
 
   // Types text, one key at a time; "\r" is Enter. Then waits until the
   // program has taken it all.
